@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+#include "engine/setting.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+CalcSettings allModes(int mode) {
+  CalcSettings s;
+  s.MarumeD = s.MarumeQ = s.MarumeH = s.MarumeI = s.MarumeFb = mode;
+  return s;
+}
+
+// Expected texts by hand from the three-decimal rules on the value's
+// 15-significant-digit decimal text.
+TEST(Rounding, ThreeDecimalTextsByMode) {
+  struct Row {
+    double x;
+    const char* up;
+    const char* down;
+    const char* nearest;
+  } rows[] = {
+      {1.2341, "1.235", "1.234", "1.234"},
+      {1.1, "1.100", "1.100", "1.100"},
+      {1.1000000000000001, "1.100", "1.100", "1.100"},
+      {1.0999999999999999, "1.100", "1.100", "1.100"},
+      {0.000015, "0.001", "0.000", "0.000"},
+      {2.0005, "2.001", "2.000", "2.000"},
+      {2.0015, "2.002", "2.001", "2.002"},
+      {-1.2341, "-1.234", "-1.235", "-1.234"},
+      {-0.0001, "0.000", "-0.001", "0.000"},
+      {0, "0.000", "0.000", "0.000"},
+      {12345678.9, "12345678.900", "12345678.900", "12345678.900"},
+      {1e20, "100000000000000000000.000", "100000000000000000000.000", "100000000000000000000.000"},
+      {0.9995, "1.000", "0.999", "1.000"},
+      {9.9999, "10.000", "9.999", "10.000"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.x);
+    EXPECT_EQ(RoundText_Q(r.x, allModes(RoundUp)), r.up);
+    EXPECT_EQ(RoundText_Q(r.x, allModes(RoundDown)), r.down);
+    EXPECT_EQ(RoundText_Q(r.x, allModes(RoundNearest)), r.nearest);
+  }
+}
+
+TEST(Rounding, EachKindUsesItsOwnMode) {
+  CalcSettings s;  // defaults: D up, Q nearest, H up, I nearest, Fb up
+  EXPECT_EQ(RoundText_D(1.2341, s), "1.235");
+  EXPECT_EQ(RoundText_Q(1.2341, s), "1.234");
+  EXPECT_EQ(RoundText_H(1.2341, s), "1.235");
+  EXPECT_EQ(RoundText_I(1.2341, s), "1.234");
+  EXPECT_EQ(RoundText_Fb(1.2341, s), "1.235");
+  // Reversed depth rounding exchanges up and down, leaves nearest.
+  EXPECT_EQ(RoundText_H(2.0005, s, true), "2.000");
+  EXPECT_EQ(RoundText_H(2.0005, allModes(RoundDown), true), "2.001");
+  EXPECT_EQ(RoundText_H(2.0015, allModes(RoundNearest), true), "2.002");
+  EXPECT_EQ(RoundText_Q(1.5, allModes(7)), "");
+}
+
+TEST(Rounding, RoundText3AndMark) {
+  EXPECT_EQ(RoundText3(0.30000000000000004), "0.300");
+  EXPECT_EQ(RoundText3(0.0005), "0.000");  // tie to even
+  EXPECT_EQ(RoundText3(0.0015), "0.002");
+  EXPECT_EQ(RoundText3Mark(1.0 / 3.0), "0.333…");
+  EXPECT_EQ(RoundText3Mark(0.25), "0.250");
+  EXPECT_EQ(RoundText3(std::numeric_limits<double>::quiet_NaN()), "");
+  EXPECT_EQ(RoundText3(std::numeric_limits<double>::infinity()), "");
+}
+
+TEST(Rounding, SearchFormats) {
+  EXPECT_EQ(FormatSearchH(1.23456, 5), "1.23456");
+  EXPECT_EQ(FormatSearchH(1.2, 1), "1.200");
+  EXPECT_EQ(FormatSearchH(1.2345, 3), "1.235");    // half away from zero
+  EXPECT_EQ(FormatSearchD(-1.2345, 3), "-1.235");
+  EXPECT_EQ(FormatSearchD(0.8405275, 6), "0.840528");
+}
+
+TEST(Rounding, ComparisonAtPrecision) {
+  EXPECT_FALSE(CompValue(1.2345674, 1.2345676, 6));
+  EXPECT_TRUE(CompValue(1.2345671, 1.2345674, 6));
+  EXPECT_TRUE(CompValue(5, 5, 13));
+  EXPECT_EQ(CompValueInt(1.2345675, 0, 6), 1234568);
+  EXPECT_EQ(CompValueInt(0.5, 0, 0), 0);  // tie to even
+  EXPECT_EQ(CompValueInt(1e10, 13, 6), 1e23);  // beyond 64-bit integers
+}
+
+TEST(NumberText, LongestLeadingNumber) {
+  struct Row {
+    const char* text;
+    double value;
+    bool ok;
+  } rows[] = {
+      {"1.5m", 1.5, true},   {"", 0, false},      {"abc", 0, false},  {"1,234.5", 1234.5, true},
+      {"-2.25", -2.25, true}, {".5", 0.5, true},  {"1e3", 1000, true}, {"1e", 1, true},
+      {"答えを求める", 0, false}, {"  7", 7, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    double v = -1;
+    EXPECT_EQ(TryLocaleVal(QString::fromUtf8(r.text), v), r.ok);
+    EXPECT_EQ(v, r.value);
+  }
+  EXPECT_EQ(LocaleVal(QString::fromUtf16(u"１２")), 0);  // full-width digits are not digits
+}
+
+TEST(Settings, DefaultsClampsAndRoundTrip) {
+  MemorySettingsStore store;
+  {
+    c_Setting s(store);
+    EXPECT_EQ(s.CompKeta, 6);
+    EXPECT_EQ(s.MarumeD, 0);
+    EXPECT_EQ(s.MarumeQ, 2);
+    EXPECT_EQ(s.MarumeH, 0);
+    EXPECT_EQ(s.MarumeI, 2);
+    EXPECT_EQ(s.MarumeFb, 0);
+    EXPECT_EQ(s.g, 9.8);
+    s.CompKeta = 9;
+    s.MarumeQ = 1;
+    s.g = 9.81;
+  }  // released: saved
+  EXPECT_EQ(store.GetSetting("Setting", "Comp"), "9");
+  EXPECT_EQ(store.GetSetting("Setting", "G"), "9.81");
+  {
+    c_Setting s(store);
+    EXPECT_EQ(s.CompKeta, 9);
+    EXPECT_EQ(s.MarumeQ, 1);
+    EXPECT_EQ(s.g, 9.81);
+    s.Reset();
+    EXPECT_EQ(s.CompKeta, 6);
+    EXPECT_EQ(s.MarumeQ, 2);
+    EXPECT_EQ(s.g, 9.8);
+  }
+}
+
+TEST(Settings, UnreadableAndOutOfRangeValues) {
+  MemorySettingsStore store;
+  store.SaveSetting("Setting", "Comp", "2");
+  store.SaveSetting("Setting", "G", "9.5");
+  store.SaveSetting("Setting", "RoundD", "-3");
+  store.SaveSetting("Setting", "RoundQ", "5");   // no such mode: the kind's default
+  store.SaveSetting("Setting", "RoundH", "xyz"); // unreadable reads 0
+  store.SaveSetting("Setting", "RoundI", "1.5"); // ties to even on a mode too
+  c_Setting s(store);
+  EXPECT_EQ(s.CompKeta, 4);
+  EXPECT_EQ(s.g, 9.7);
+  EXPECT_EQ(s.MarumeD, 0);
+  EXPECT_EQ(s.MarumeQ, 2);
+  EXPECT_EQ(s.MarumeH, 0);
+  EXPECT_EQ(s.MarumeI, 2);
+  store.SaveSetting("Setting", "Comp", "6.5");
+  s.Load();
+  EXPECT_EQ(s.CompKeta, 6);
+  store.SaveSetting("Setting", "G", "abc");
+  s.Load();
+  EXPECT_EQ(s.g, 9.7);
+}
+
+}  // namespace
