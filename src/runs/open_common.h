@@ -1,0 +1,65 @@
+#pragma once
+// Pieces shared by the single and the compound open-channel runs: reading the
+// panel, the check chains, the depth search and the critical-depth search.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <initializer_list>
+
+#include "engine/formulas.h"
+#include "engine/setting.h"
+#include "runs/panel_model.h"
+#include "runs/run_outcome.h"
+
+// One link of a check chain: when cond holds, message goes to the error list
+// (isError) or the tip list, and the chain ends.
+struct CheckLink {
+  bool cond;
+  bool isError;
+  const char16_t* message;
+};
+void CheckChain(RunMessages& messages, std::initializer_list<CheckLink> chain);
+
+// The open-channel panel's target: 0 Q, 1 h, 2 I.
+enum class OpenTarget { Q = 0, H = 1, I = 2 };
+
+// Inputs of the open-channel panel shared by both runs.
+struct OpenInputs {
+  OpenTarget target = OpenTarget::Q;
+  FlowFormula formula = FlowFormula::Manning;
+  bool detailed = false;
+  bool haunch = false;
+  double Q = 0, h = 0, I = 0;
+  double n1 = 0, n2 = 0, n3 = 0, m1 = 0, m2 = 0, B = 0, Hw = 0, Hh = 0;
+  bool slopeInPercent = false;
+};
+
+// The boxes the low-water channel needs (targets, roughness, slopes, width,
+// haunches) that are empty.
+QStringList MissingOpenInputs(const PanelModel& panel);
+// Reads the low-water channel; false when a value is not a finite number
+// (a slope of 0 in the "1/" unit).
+bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in);
+// True when the box's text reads as a finite number (missing boxes read 0).
+bool ReadFinite(const PanelModel& panel, const char* name, double& value);
+
+// Writes a solved slope into the slope box and its echo label in the box's unit.
+void WriteOpenSlope(RunOutcome& out, const OpenInputs& in, const CalcSettings& s);
+
+enum class SearchEnd { Found, CapExceeded, SectionFailed, StepTooSmall };
+
+// Depth for discharge Q, climbing from 1 m in decimal steps that shrink
+// tenfold at every overshoot. discharge(h, Qc) gives false when the section
+// fails. At most 1000 iterations.
+SearchEnd SearchOpenDepth(double Q, int16_t compKeta,
+                          const std::function<bool(double h, double& Qc)>& discharge, double& h,
+                          int& decimals);
+
+enum class CriticalEnd { Found, CapExceeded, SectionFailed, NoValues };
+
+// Critical depth where L = Q^2/g equals X = A^3/T; sides(hc, X) gives false
+// when the section fails. NoValues comes with its tip already added.
+CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
+                               const std::function<bool(double hc, double& X)>& sides,
+                               RunMessages& messages, double& hc, int& decimals);

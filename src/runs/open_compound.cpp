@@ -1,0 +1,369 @@
+#include "runs/open_compound.h"
+
+#include <cmath>
+
+#include "engine/compound.h"
+#include "engine/rounding.h"
+#include "runs/freeboard.h"
+#include "runs/open_common.h"
+
+namespace {
+
+struct BermInputs {
+  double Sh = 0, Nb1 = 0, Nb2 = 0, Nc1 = 0, Nc2 = 0, Mb = 0, Mc = 0, Bb = 0, Bc = 0;
+};
+
+// Values of one part at a depth; R is 0 for a dry part.
+struct Part {
+  double A = 0, P = 0, T = 0, n = 0;
+  bool Wet() const { return A > 0; }
+  double R() const { return Wet() ? A / P : 0; }
+};
+
+struct Section {
+  Part a, b, c;
+  double A() const { return a.A + b.A + c.A; }
+  double T() const { return a.T + b.T + c.T; }
+  const Part* begin() const { return &a; }
+  const Part* end() const { return &c + 1; }
+};
+
+bool sectionAt(const OpenInputs& in, const BermInputs& br, double h, Section& s) {
+  s = Section{};
+  const QString error =
+      CompoundSection(h, in.B, in.m1, in.m2, in.Hw, in.Hh, in.n1, in.n2, in.n3, br.Sh, br.Bb, br.Mb, br.Nb1,
+                      br.Nb2, br.Bc, br.Mc, br.Nc1, br.Nc2, s.a.A, s.a.P, s.a.T, s.a.n, s.b.A, s.b.P, s.b.T,
+                      s.b.n, s.c.A, s.c.P, s.c.T, s.c.n);
+  return error.isEmpty();
+}
+
+double discharge(const Section& s, double I, FlowFormula f) {
+  double Q = 0;
+  for (const Part& p : s)
+    if (p.Wet()) Q += p.A * GetV(p.R(), I, p.n, f);
+  return Q;
+}
+
+// Conveyance sum A*R^(2/3)/n over the wet parts: Manning gives I = (Q/K)^2.
+double conveyance(const Section& s) {
+  double K = 0;
+  for (const Part& p : s)
+    if (p.Wet()) K += p.A * std::pow(p.R(), 2.0 / 3.0) / p.n;
+  return K;
+}
+
+enum class SlopeEnd { Found, CapExceeded, StepTooSmall };
+
+// Ganguillet-Kutter slope for discharge Q at a fixed section, by plain
+// floating-point steps from 0.01.
+SlopeEnd searchSlope(const Section& s, double Q, int16_t compKeta, double& I) {
+  I = 0.01;
+  double step = 0.01;
+  for (int iteration = 1;; ++iteration) {
+    if (iteration > 1000) return SlopeEnd::CapExceeded;
+    const double Qc = discharge(s, I, FlowFormula::Kutter);
+    if (CompValue(Qc, Q, compKeta)) return SlopeEnd::Found;
+    if (Qc < Q) {
+      if (I + step == I) return SlopeEnd::StepTooSmall;
+      I += step;
+    } else if (Qc > Q) {
+      I -= step;
+      step /= 10;
+      I += step;
+    }
+  }
+}
+
+bool readBerms(const PanelModel& panel, bool detailed, BermInputs& br) {
+  bool ok = ReadFinite(panel, "utxtO_Sh", br.Sh);
+  ok &= ReadFinite(panel, "utxtO_Nb1", br.Nb1);
+  ok &= ReadFinite(panel, "utxtO_Mb", br.Mb);
+  ok &= ReadFinite(panel, "utxtO_Bb", br.Bb);
+  if (detailed) {
+    ok &= ReadFinite(panel, "utxtO_Nb2", br.Nb2);
+    ok &= ReadFinite(panel, "utxtO_Nc1", br.Nc1);
+    ok &= ReadFinite(panel, "utxtO_Nc2", br.Nc2);
+    ok &= ReadFinite(panel, "utxtO_Mc", br.Mc);
+    ok &= ReadFinite(panel, "utxtO_Bc", br.Bc);
+  } else {
+    br.Nb2 = br.Nc1 = br.Nc2 = br.Nb1;
+    br.Mc = br.Mb;
+    br.Bc = br.Bb;
+  }
+  return ok;
+}
+
+void checkInputs(const OpenInputs& in, const BermInputs& br, RunMessages& m) {
+  if (in.target != OpenTarget::Q)
+    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
+                   {in.Q >= 5000, false, u"流量が 5000m3/sec を超えています"}});
+  if (in.target != OpenTarget::H)
+    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
+                   {in.h >= 100, false, u"水深が 100m を超えています"}});
+  if (in.target != OpenTarget::I)
+    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
+                   {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
+  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
+                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
+                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+  CheckChain(m, {{in.m1 < 0 || in.m2 < 0, true, u"水路法面勾配は、0以上の値を入力して下さい"},
+                 {in.m1 >= 10 || in.m2 >= 10, false, u"水路法面勾配が 1:10 を超えています"}});
+  CheckChain(m, {{in.B <= 0, true, u"水路敷幅は、0以上の値を入力して下さい"},
+                 {in.B >= 100, false, u"水路敷幅が 100m を超えています"}});
+  if (in.haunch) {
+    if (in.Hh <= 0 || in.Hw <= 0) m.errors << QStringLiteral("ハンチ寸法は、0以上の値を入力して下さい");
+    if (in.B < 2 * in.Hw) m.errors << QStringLiteral("ハンチ寸法が大きすぎます");
+    if (in.Hh > br.Sh && br.Sh > 0) m.errors << QStringLiteral("ハンチ寸法が大きすぎます");
+    if (in.m1 > 0 || in.m2 > 0) m.errors << QStringLiteral("ハンチのプログラムエラー");
+  }
+  const double ns[] = {br.Nb1, br.Nb2, br.Nc2, br.Nc1};
+  auto any = [&](auto pred) {
+    for (double n : ns)
+      if (pred(n)) return true;
+    return false;
+  };
+  CheckChain(m, {{any([](double n) { return n <= 0; }), true, u"高水敷の粗度係数は、0以上の値を入力して下さい"},
+                 {any([](double n) { return n < 0.01; }), false, u"高水敷の粗度係数が 極端に小さいようです"},
+                 {any([](double n) { return n > 0.1; }), false, u"高水敷の粗度係数が 極端に大きいようです"}});
+  CheckChain(m, {{br.Mb < 0 || br.Mc < 0, true, u"高水敷の水路法面勾配は、0以上の値を入力して下さい"},
+                 {br.Mb >= 10 || br.Mc >= 10, false, u"高水敷の水路法面勾配が 1:10 を超えています"}});
+  CheckChain(m, {{br.Bb <= 0 || br.Bc <= 0, true, u"高水敷の水路敷幅は、0以上の値を入力して下さい"},
+                 {br.Bb >= 100 || br.Bc >= 100, false, u" 高水敷の水路敷幅が 100m を超えています"}});
+  CheckChain(m, {{br.Sh <= 0, true, u"低水路の水路高は、0以上の値を入力して下さい"},
+                 {br.Sh >= 10, false, u"低水路の水路高が 10m を超えています"}});
+}
+
+// Froude number of one part or of the whole section, with its regime.
+struct Froude {
+  bool computed = false;
+  double fr3 = 0;
+  double fh = 0;
+  QString regime;
+};
+
+Froude froude(double V, double A, double T, double g) {
+  Froude f;
+  f.computed = true;
+  f.fh = A / T;
+  f.fr3 = Fr3(FroudeNumber(V, g, A, T));
+  f.regime = RegimeText(f.fr3);
+  return f;
+}
+
+}  // namespace
+
+RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings) {
+  RunOutcome out;
+  RunMessages& m = out.messages;
+  const bool detailed = panel.Checked("chkO_Syousai");
+  QStringList missing = MissingOpenInputs(panel);
+  QStringList bermBoxes{"utxtO_Nb1", "utxtO_Mb", "utxtO_Bb", "utxtO_Sh"};
+  if (detailed) bermBoxes << "utxtO_Nb2" << "utxtO_Nc1" << "utxtO_Nc2" << "utxtO_Mc" << "utxtO_Bc";
+  for (const QString& name : bermBoxes)
+    if (panel.IsEmpty(name)) missing << name;
+  if (!missing.isEmpty()) {
+    m.errors << QStringLiteral("入力が未完了");
+    out.inputsComplete = false;
+    return out;
+  }
+  OpenInputs in;
+  BermInputs br;
+  if (!ReadOpenInputs(panel, in) || !readBerms(panel, detailed, br)) {
+    m.errors << QStringLiteral("入力値エラー");
+    return out;
+  }
+  if (!in.haunch) in.Hw = in.Hh = 0;
+  checkInputs(in, br, m);
+  if (out.HasErrors()) return out;
+
+  Section sec;
+  switch (in.target) {
+    case OpenTarget::Q:
+      if (!sectionAt(in, br, in.h, sec)) {
+        m.errors << UnknownError("OH1");
+        return out;
+      }
+      in.Q = discharge(sec, in.I, in.formula);
+      if (!std::isfinite(in.Q)) {
+        m.errors << UnknownError("OH1");
+        return out;
+      }
+      out.Write("utxtO_Q", RoundText_Q(in.Q, settings));
+      break;
+    case OpenTarget::H: {
+      const SearchEnd end = SearchOpenDepth(
+          in.Q, settings.CompKeta,
+          [&](double h, double& Qc) {
+            if (!sectionAt(in, br, h, sec)) return false;
+            Qc = discharge(sec, in.I, in.formula);
+            return true;
+          },
+          in.h, out.counters.SearchDecimalsH);
+      if (end != SearchEnd::Found) {
+        m.errors << (end == SearchEnd::CapExceeded    ? UnknownError("OH2")
+                     : end == SearchEnd::SectionFailed ? UnknownError("OH3")
+                                                       : QStringLiteral("プログラムエラー"));
+        return out;
+      }
+      out.Write("utxtO_H", RoundText_H(in.h, settings));
+      break;
+    }
+    case OpenTarget::I: {
+      if (!sectionAt(in, br, in.h, sec)) {
+        m.errors << UnknownError("OH4");
+        return out;
+      }
+      if (in.formula == FlowFormula::Manning) {
+        const double q = in.Q / conveyance(sec);
+        in.I = q * q;
+      } else {
+        const SlopeEnd end = searchSlope(sec, in.Q, settings.CompKeta, in.I);
+        if (end != SlopeEnd::Found) {
+          m.errors << (end == SlopeEnd::CapExceeded ? UnknownError("OH5") : QStringLiteral("プログラムエラー"));
+          return out;
+        }
+      }
+      if (!std::isfinite(in.I) || in.I <= 0) {
+        m.errors << UnknownError("OH4");
+        return out;
+      }
+      WriteOpenSlope(out, in, settings);
+      break;
+    }
+  }
+
+  // Part velocities and discharges at the final depth and slope.
+  double Vp[3] = {0, 0, 0}, Qp[3] = {0, 0, 0};
+  const Part* parts[3] = {&sec.a, &sec.b, &sec.c};
+  for (int i = 0; i < 3; ++i) {
+    if (!parts[i]->Wet()) continue;
+    Vp[i] = GetV(parts[i]->R(), in.I, parts[i]->n, in.formula);
+    Qp[i] = parts[i]->A * Vp[i];
+  }
+  const double A = sec.A(), T = sec.T();
+  const double V = in.Q / A;
+  const bool overBerms = in.h > br.Sh;
+
+  Froude fa = froude(Vp[0], sec.a.A, sec.a.T, settings.g), fb, fc, whole;
+  if (overBerms) {
+    fb = froude(Vp[1], sec.b.A, sec.b.T, settings.g);
+    if (detailed) fc = froude(Vp[2], sec.c.A, sec.c.T, settings.g);
+    whole = froude(V, A, T, settings.g);
+  }
+  bool subSeen = false, superSeen = false;
+  for (const Froude* f : {&fa, &fb, &fc, &whole}) {
+    if (!f->computed) continue;
+    subSeen |= f->fr3 < 1;
+    superSeen |= f->fr3 > 1;
+  }
+  const Froude& run = overBerms ? whole : fa;
+
+  const QString ref = overBerms ? QStringLiteral("  (参考値)") : QString();
+  out.AddLine(overBerms ? QStringLiteral("平均流速 V") : QStringLiteral("流　　速 V"),
+              QStringLiteral("= ") + RoundText3(V) + QStringLiteral("m/sec"));
+  switch (in.target) {
+    case OpenTarget::Q:
+      out.AddLine(QStringLiteral("計算流量 Q"), QStringLiteral("= ") + out.Written("utxtO_Q") + QStringLiteral("m^3/sec"));
+      break;
+    case OpenTarget::H:
+      out.AddLine(QStringLiteral("計算水深 h"), QStringLiteral("= ") + out.Written("utxtO_H") + QStringLiteral("m"));
+      break;
+    case OpenTarget::I:
+      out.AddLine(QStringLiteral("水路勾配 i"), QStringLiteral("= ") + RoundText_I(100 * in.I, settings) +
+                                                  QStringLiteral("% = 1/") + RoundText_I(1 / in.I, settings));
+      break;
+  }
+  out.AddLine(QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr") + (overBerms ? QStringLiteral(" a") : QString()),
+              QStringLiteral("= ") + RoundText3(fa.fr3), fa.regime + ref);
+  if (overBerms) {
+    out.AddLine(QStringLiteral("　　　　　 b"), QStringLiteral("= ") + RoundText3(fb.fr3), fb.regime + ref);
+    if (detailed)
+      out.AddLine(QStringLiteral("　　　　　 c"), QStringLiteral("= ") + RoundText3(fc.fr3), fc.regime + ref);
+    out.AddLine(QStringLiteral("　　　　 全体"), QStringLiteral("= ") + RoundText3(whole.fr3), whole.regime + ref);
+  }
+
+  QString fbText;
+  if (panel.Checked("chkO_Fb")) {
+    const FreeboardResult fbr = ComputeFreeboard(
+        panel, in.h, V, settings, subSeen, superSeen,
+        CompoundSectionC(in.h, in.Hh, br.Sh, in.m1, in.m2, br.Mb, br.Mc));
+    if (!fbr.error.isEmpty()) {
+      m.errors << fbr.error;
+      return out;
+    }
+    if (!fbr.tip.isEmpty()) m.tips << fbr.tip;
+    fbText = fbr.text;
+    out.AddLine(QStringLiteral("余 裕 高 Fb"), QStringLiteral("= ") + fbText);
+  }
+
+  double hc = 0, cV = 0, cI = 0;
+  if (in.target != OpenTarget::Q && panel.Checked("chkO_Genkai")) {
+    if (run.fr3 == 1) {
+      m.info << CriticalOmittedLine();
+    } else {
+      Section c;
+      const CriticalEnd end = SearchOpenCritical(
+          in.Q * in.Q / settings.g, settings.CompKeta,
+          [&](double h, double& X) {
+            if (!sectionAt(in, br, h, c)) return false;
+            X = c.A() * c.A() * c.A() / c.T();
+            return true;
+          },
+          m, hc, out.counters.SearchDecimalsC);
+      if (end == CriticalEnd::CapExceeded || end == CriticalEnd::SectionFailed) {
+        m.errors << UnknownError(end == CriticalEnd::CapExceeded ? "OH6" : "OH7");
+        return out;
+      }
+      if (end == CriticalEnd::Found) {
+        cV = in.Q / c.A();
+        if (in.formula == FlowFormula::Manning) {
+          const double q = in.Q / conveyance(c);
+          cI = q * q;
+        } else {
+          const SlopeEnd send = searchSlope(c, in.Q, settings.CompKeta, cI);
+          if (send != SlopeEnd::Found) {
+            m.errors << (send == SlopeEnd::CapExceeded ? UnknownError("OH8")
+                                                       : QStringLiteral("限界勾配の計算でエラーが発生しました"));
+            return out;
+          }
+        }
+        m.info << CriticalLine(hc, cV, cI);
+      } else {
+        hc = 0;
+      }
+    }
+  }
+
+  ResultStore store;
+  store.Set("Itext", SlopeText(in.I, settings));
+  store.Set("H", in.h);
+  store.Set("Q", in.Q);
+  store.Set("Fbtext", fbText);
+  store.Set("cI", cI);
+  store.Set("cV", cV);
+  store.Set("cH", hc);
+  store.Set("V", RoundText3(V));
+  store.Set("A", RoundText3(A));
+  store.Set("T", RoundText3(T));
+  store.Set("fh", overBerms ? RoundText3(A / T) : QStringLiteral("0.000"));
+  store.Set("Fr", RoundText3(run.fr3));
+  store.Set("Frtext", run.regime);
+  const char* suffix[3] = {"a", "b", "c"};
+  const Froude* fr[3] = {&fa, &fb, &fc};
+  for (int i = 0; i < 3; ++i) {
+    const QString sfx = QLatin1String(suffix[i]);
+    const Part& p = *parts[i];
+    store.Set("A" + sfx, RoundText3(p.A));
+    store.Set("P" + sfx, RoundText3(p.P));
+    store.Set("R" + sfx, RoundText3(p.R()));
+    store.Set("V" + sfx, RoundText3(Vp[i]));
+    store.Set("Q" + sfx, RoundText3(Qp[i]));
+    store.Set("N" + sfx, RoundText3(p.Wet() ? p.n : 0));
+    store.Set("T" + sfx, RoundText3(p.T));
+    store.Set("fh" + sfx, fr[i]->computed ? RoundText3(fr[i]->fh) : QStringLiteral("0.000"));
+    store.Set("Fr" + sfx, fr[i]->computed ? RoundText3(fr[i]->fr3) : QStringLiteral("0.000"));
+    store.Set("Frtext" + sfx, fr[i]->computed ? fr[i]->regime : QString());
+  }
+  out.store = store;
+  return out;
+}

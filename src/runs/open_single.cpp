@@ -1,0 +1,199 @@
+#include "runs/open_single.h"
+
+#include <cmath>
+
+#include "engine/rounding.h"
+#include "engine/trapezoid.h"
+#include "runs/freeboard.h"
+#include "runs/open_common.h"
+
+namespace {
+
+struct SectionValues {
+  double A = 0, P = 0, T = 0, n = 0;
+};
+
+bool sectionAt(const OpenInputs& in, double h, SectionValues& v) {
+  v = SectionValues{};
+  const QString error =
+      TrapezoidSection(h, in.B, in.m1, in.m2, in.Hw, in.Hh, in.n1, in.n2, in.n3, v.A, v.P, v.T, v.n);
+  return error.isEmpty();
+}
+
+void checkInputs(const OpenInputs& in, RunMessages& m) {
+  if (in.target != OpenTarget::Q)
+    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
+                   {in.Q >= 5000, false, u"流量が 5000m3 を超えています"}});
+  if (in.target != OpenTarget::H)
+    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
+                   {in.h >= 10, false, u"水深が 10m を超えています"}});
+  if (in.target != OpenTarget::I)
+    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
+                   {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
+  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
+                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
+                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+  CheckChain(m, {{in.m1 < 0, true, u"水路法面勾配は、0以上の値を入力して下さい"},
+                 {in.m1 >= 10, false, u"水路法面勾配が 1:10 を超えています"}});
+  CheckChain(m, {{in.B <= 0, true, u"水路敷幅は、0以上の値を入力して下さい"},
+                 {in.B >= 100, false, u"水路敷幅が 100m を超えています"}});
+  if (in.haunch) {
+    if (in.Hh <= 0 || in.Hw <= 0) m.errors << QStringLiteral("ハンチ寸法は、0以上の値を入力して下さい");
+    if (in.B < 2 * in.Hw) m.errors << QStringLiteral("ハンチ寸法が大きすぎます");
+    if (in.m1 > 0 || in.m2 > 0) m.errors << QStringLiteral("プログラムエラー");
+  }
+}
+
+}  // namespace
+
+RunOutcome RunOpenSingle(const PanelModel& panel, const CalcSettings& settings) {
+  RunOutcome out;
+  RunMessages& m = out.messages;
+  if (!MissingOpenInputs(panel).isEmpty()) {
+    m.errors << QStringLiteral("入力が未完了");
+    out.inputsComplete = false;
+    return out;
+  }
+  OpenInputs in;
+  if (!ReadOpenInputs(panel, in)) {
+    m.errors << QStringLiteral("入力値エラー");
+    return out;
+  }
+  if (!in.haunch) in.Hw = in.Hh = 0;
+  checkInputs(in, m);
+  if (out.HasErrors()) return out;
+
+  SectionValues sec;
+  double V = 0;
+  switch (in.target) {
+    case OpenTarget::Q: {
+      if (!sectionAt(in, in.h, sec)) {
+        m.errors << UnknownError("OT1");
+        return out;
+      }
+      V = GetV(sec.A / sec.P, in.I, sec.n, in.formula);
+      in.Q = sec.A * V;
+      if (!std::isfinite(in.Q)) {
+        m.errors << UnknownError("OT1");
+        return out;
+      }
+      out.Write("utxtO_Q", RoundText_Q(in.Q, settings));
+      break;
+    }
+    case OpenTarget::H: {
+      const SearchEnd end = SearchOpenDepth(
+          in.Q, settings.CompKeta,
+          [&](double h, double& Qc) {
+            if (!sectionAt(in, h, sec)) return false;
+            Qc = sec.A * GetV(sec.A / sec.P, in.I, sec.n, in.formula);
+            return true;
+          },
+          in.h, out.counters.SearchDecimalsH);
+      if (end != SearchEnd::Found) {
+        m.errors << (end == SearchEnd::CapExceeded    ? UnknownError("OT2")
+                     : end == SearchEnd::SectionFailed ? UnknownError("OT3")
+                                                       : QStringLiteral("プログラムエラー"));
+        return out;
+      }
+      V = GetV(sec.A / sec.P, in.I, sec.n, in.formula);
+      out.Write("utxtO_H", RoundText_H(in.h, settings));
+      break;
+    }
+    case OpenTarget::I: {
+      if (!sectionAt(in, in.h, sec)) {
+        m.errors << UnknownError("OT4");
+        return out;
+      }
+      V = in.Q / sec.A;
+      in.I = GetI(sec.n, sec.A / sec.P, V, in.formula);
+      if (!std::isfinite(in.I) || in.I <= 0) {
+        m.errors << UnknownError("OT4");
+        return out;
+      }
+      WriteOpenSlope(out, in, settings);
+      break;
+    }
+  }
+
+  const double R = sec.A / sec.P;
+  out.AddLine(QStringLiteral("流　　速 V"), QStringLiteral("= ") + RoundText3(V) + QStringLiteral("m/sec"));
+  switch (in.target) {
+    case OpenTarget::Q:
+      out.AddLine(QStringLiteral("計算流量 Q"), QStringLiteral("= ") + out.Written("utxtO_Q") + QStringLiteral("m^3/sec"));
+      break;
+    case OpenTarget::H:
+      out.AddLine(QStringLiteral("計算水深 h"), QStringLiteral("= ") + out.Written("utxtO_H") + QStringLiteral("m"));
+      break;
+    case OpenTarget::I:
+      out.AddLine(QStringLiteral("水路勾配 i"), QStringLiteral("= ") + RoundText_I(100 * in.I, settings) +
+                                                  QStringLiteral("% = 1/") + RoundText_I(1 / in.I, settings));
+      break;
+  }
+  const double fh = sec.A / sec.T;
+  const double fr3 = Fr3(FroudeNumber(V, settings.g, sec.A, sec.T));
+  const QString regime = RegimeText(fr3);
+  out.AddLine(QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr"), QStringLiteral("= ") + RoundText3(fr3), regime);
+
+  QString fbText;
+  if (panel.Checked("chkO_Fb")) {
+    const FreeboardResult fb =
+        ComputeFreeboard(panel, in.h, V, settings, fr3 < 1, fr3 > 1, SingleSectionC(in.h, in.Hh, in.m1, in.m2));
+    if (!fb.error.isEmpty()) {
+      m.errors << fb.error;
+      return out;
+    }
+    if (!fb.tip.isEmpty()) m.tips << fb.tip;
+    fbText = fb.text;
+    out.AddLine(QStringLiteral("余 裕 高 Fb"), QStringLiteral("= ") + fbText);
+  }
+
+  double hc = 0, cV = 0, cI = 0;
+  if (in.target != OpenTarget::Q && panel.Checked("chkO_Genkai")) {
+    if (fr3 == 1) {
+      m.info << CriticalOmittedLine();
+    } else {
+      SectionValues c;
+      const CriticalEnd end = SearchOpenCritical(
+          in.Q * in.Q / settings.g, settings.CompKeta,
+          [&](double h, double& X) {
+            if (!sectionAt(in, h, c)) return false;
+            X = c.A * c.A * c.A / c.T;
+            return true;
+          },
+          m, hc, out.counters.SearchDecimalsC);
+      if (end == CriticalEnd::CapExceeded || end == CriticalEnd::SectionFailed) {
+        m.errors << UnknownError(end == CriticalEnd::CapExceeded ? "OT5" : "OT6");
+        return out;
+      }
+      if (end == CriticalEnd::Found) {
+        cV = in.Q / c.A;
+        const double Rc = c.A / c.P;
+        cI = in.formula == FlowFormula::Manning ? c.n * c.n * cV * cV / std::pow(Rc, 4.0 / 3.0)
+                                                : GetI_Kutter(c.n, Rc, cV);
+        m.info << CriticalLine(hc, cV, cI);
+      } else {
+        hc = 0;
+      }
+    }
+  }
+
+  ResultStore store;
+  store.Set("Itext", SlopeText(in.I, settings));
+  store.Set("H", in.h);
+  store.Set("Q", in.Q);
+  store.Set("A", RoundText3(sec.A));
+  store.Set("P", RoundText3(sec.P));
+  store.Set("R", RoundText3(R));
+  store.Set("V", RoundText3(V));
+  store.Set("T", RoundText3(sec.T));
+  store.Set("N", RoundText3(sec.n));
+  store.Set("fh", RoundText3(fh));
+  store.Set("Fr", RoundText3(fr3));
+  store.Set("Frtext", regime);
+  store.Set("Fbtext", fbText);
+  store.Set("cI", cI);
+  store.Set("cV", cV);
+  store.Set("cH", hc);
+  out.store = store;
+  return out;
+}

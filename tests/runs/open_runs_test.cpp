@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/formulas.h"
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+#include "runs/field_table.h"
+#include "runs/run_calc.h"
+
+namespace {
+
+// The worked channel: B = 2, m = 1, n = 0.015, I = 1/1000, Manning.
+PanelModel openPanel(int target) {
+  PanelModel p = InitialPanelModel(SectionType::Open);
+  p.options["optO_CalcType"] = target;
+  p.texts["utxtO_Q"] = target == 0 ? QString::fromUtf16(u"答えを求める") : "4.605";
+  p.texts["utxtO_H"] = target == 1 ? QString::fromUtf16(u"答えを求める") : "1";
+  p.texts["utxtO_I"] = target == 2 ? QString::fromUtf16(u"答えを求める") : "1000";
+  p.texts["utxtO_Na_1"] = "0.015";
+  p.texts["utxtO_Ma_1"] = "1";
+  p.texts["utxtO_Ba"] = "2";
+  p.lists["cboSiki"] = 0;
+  p.checks["chkO_Genkai"] = false;
+  p.checks["chkO_Fb"] = false;
+  p.checks["chkO_Hukudanmen"] = false;
+  p.checks["chkO_Syousai"] = false;
+  p.checks["chkO_Hanti"] = false;
+  return p;
+}
+
+PanelModel compoundPanel(int target, const char* h) {
+  PanelModel p = openPanel(target);
+  p.checks["chkO_Hukudanmen"] = true;
+  if (target != 1) p.texts["utxtO_H"] = h;
+  p.texts["utxtO_Sh"] = "1.5";
+  p.texts["utxtO_Nb1"] = "0.015";
+  p.texts["utxtO_Mb"] = "2";
+  p.texts["utxtO_Bb"] = "3";
+  return p;
+}
+
+RunOutcome run(const PanelModel& p, const CalcSettings& s = {}) {
+  return RunSection(SectionType::Open, p, s);
+}
+
+QStringList labels(const RunOutcome& o) {
+  QStringList l;
+  for (const ResultLine& line : o.lines) l << line.label;
+  return l;
+}
+
+// Expected values by hand: A = (2 + 3)/2 * 1 = 3, P = 2 + 2*sqrt(2),
+// V = R^(2/3) sqrt(I) / n.
+TEST(OpenSingle, WorkedCaseForEachTarget) {
+  const RunOutcome q = run(openPanel(0));
+  ASSERT_TRUE(q.messages.errors.isEmpty()) << q.messages.errors.join("|").toStdString();
+  ASSERT_TRUE(q.store);
+  EXPECT_EQ(q.Written("utxtO_Q"), "4.605");
+  EXPECT_EQ(q.store->Text("A"), "3.000");
+  EXPECT_EQ(q.store->Text("P"), "4.828");
+  EXPECT_EQ(q.store->Text("R"), "0.621");
+  EXPECT_EQ(q.store->Text("V"), "1.535");
+  EXPECT_NEAR(q.store->Number("Q"), 4.6051, 1e-4);
+  EXPECT_EQ(labels(q), QStringList({"流　　速 V", "計算流量 Q", "ﾌﾙｰﾄﾞ 数 Fr"}));
+  EXPECT_EQ(q.lines[1].value, "= 4.605m^3/sec");
+  EXPECT_EQ(q.lines[2].regime, "(常流)");
+  EXPECT_EQ(q.lines[2].yMm, 15);
+
+  const RunOutcome h = run(openPanel(1));
+  ASSERT_TRUE(h.store);
+  EXPECT_EQ(h.Written("utxtO_H"), "1.000");
+  EXPECT_DOUBLE_EQ(h.store->Number("H"), 0.9999865);
+  EXPECT_EQ(h.counters.SearchDecimalsH, 7);
+  EXPECT_EQ(h.lines[1].value, "= 1.000m");
+
+  const RunOutcome i = run(openPanel(2));
+  ASSERT_TRUE(i.store);
+  EXPECT_EQ(i.Written("utxtO_I"), "1000.049");
+  EXPECT_EQ(i.Written("lblO_I"), "= 0.100 %");
+  EXPECT_EQ(i.lines[1].label, "水路勾配 i");
+  EXPECT_EQ(i.lines[1].value, "= 0.100% = 1/1000.049");
+  EXPECT_EQ(i.store->Text("Itext"), "1/1000.049 = 0.100 %");
+}
+
+TEST(OpenSingle, SlopeInPercentUnit) {
+  PanelModel p = openPanel(2);
+  p.rightSubtexts["utxtO_I"] = "%";
+  const RunOutcome o = run(p);
+  EXPECT_EQ(o.Written("utxtO_I"), "0.100");
+  EXPECT_EQ(o.Written("lblO_I"), "= 1/1000.049");
+  PanelModel q = openPanel(0);
+  q.rightSubtexts["utxtO_I"] = "%";
+  q.texts["utxtO_I"] = "0.1";
+  EXPECT_EQ(run(q).Written("utxtO_Q"), "4.605");
+}
+
+// Solve Q from h, h from that Q, then I from both: each comes back.
+TEST(OpenSingle, RoundTripOverSections) {
+  struct Row {
+    const char* name;
+    const char* B;
+    const char* m;
+    const char* n;
+    const char* h;
+    int formula;
+    bool compound;
+  } rows[] = {
+      {"trapezoid Manning", "2", "1", "0.015", "1.3", 0, false},
+      {"rectangle Kutter", "3.5", "0", "0.02", "0.45", 1, false},
+      {"wide Kutter", "40", "2", "0.03", "2.2", 1, false},
+      {"compound over berms Manning", "2", "1", "0.015", "2.1", 0, true},
+      {"compound over berms Kutter", "2", "1", "0.015", "2.1", 1, true},
+      {"compound in channel", "2", "1", "0.015", "0.8", 0, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PanelModel p = r.compound ? compoundPanel(0, r.h) : openPanel(0);
+    p.texts["utxtO_Ba"] = r.B;
+    p.texts["utxtO_Ma_1"] = r.m;
+    p.texts["utxtO_Na_1"] = r.n;
+    p.texts["utxtO_H"] = r.h;
+    p.lists["cboSiki"] = r.formula;
+    const RunOutcome q = run(p);
+    ASSERT_TRUE(q.store) << q.messages.errors.join("|").toStdString();
+    const double Q = q.store->Number("Q");
+
+    p.options["optO_CalcType"] = 1;
+    p.texts["utxtO_Q"] = ShortestText(Q);
+    const RunOutcome h = run(p);
+    ASSERT_TRUE(h.store) << h.messages.errors.join("|").toStdString();
+    EXPECT_NEAR(h.store->Number("H"), LocaleVal(QString::fromLatin1(r.h)), 1e-5);
+
+    p.options["optO_CalcType"] = 2;
+    p.texts["utxtO_H"] = r.h;
+    const RunOutcome i = run(p);
+    ASSERT_TRUE(i.store) << i.messages.errors.join("|").toStdString();
+    EXPECT_EQ(i.Written("utxtO_I"), "1000.000");
+  }
+}
+
+TEST(OpenSingle, ChecksAndTheirMessages) {
+  struct Row {
+    const char* name;
+    const char* box;
+    const char* text;
+    const char16_t* error;
+    const char16_t* tip;
+  } rows[] = {
+      {"Q at 5000", "utxtO_Q", "5000", nullptr, u"流量が 5000m3 を超えています"},
+      {"Q below 5000", "utxtO_Q", "4999.9", nullptr, nullptr},
+      {"Q zero", "utxtO_Q", "0", u"流量は、0以上の値を入力して下さい", nullptr},
+      {"tiny n", "utxtO_Na_1", "0.005", nullptr, u"粗度係数が 極端に小さいようです"},
+      {"huge n", "utxtO_Na_1", "0.2", nullptr, u"粗度係数が 極端に大きいようです"},
+      {"negative m", "utxtO_Ma_1", "-1", u"水路法面勾配は、0以上の値を入力して下さい", nullptr},
+      {"steep m", "utxtO_Ma_1", "10", nullptr, u"水路法面勾配が 1:10 を超えています"},
+      {"wide B", "utxtO_Ba", "100", nullptr, u"水路敷幅が 100m を超えています"},
+      {"zero slope in 1/ unit", "utxtO_I", "0", u"入力値エラー", nullptr},
+      {"steep slope", "utxtO_I", "10", nullptr, u"勾配が 1/10 (= 10% )を超えています"},
+      {"text with unit", "utxtO_Ba", "2m", nullptr, nullptr},
+      {"huge number", "utxtO_Ba", "1e999", u"入力値エラー", nullptr},
+      {"non-numeric", "utxtO_Ba", "abc", u"水路敷幅は、0以上の値を入力して下さい", nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PanelModel p = openPanel(1);
+    p.texts[r.box] = r.text;
+    const RunOutcome o = run(p);
+    if (r.error) {
+      EXPECT_EQ(o.messages.errors, QStringList{QString::fromUtf16(r.error)});
+      EXPECT_FALSE(o.store);
+    } else {
+      EXPECT_TRUE(o.messages.errors.isEmpty()) << o.messages.errors.join("|").toStdString();
+    }
+    if (r.tip) EXPECT_EQ(o.messages.tips, QStringList{QString::fromUtf16(r.tip)});
+    else if (!r.error) EXPECT_TRUE(o.messages.tips.isEmpty());
+  }
+  PanelModel pct = openPanel(1);
+  pct.rightSubtexts["utxtO_I"] = "%";
+  pct.texts["utxtO_I"] = "0";
+  EXPECT_EQ(run(pct).messages.errors, QStringList{"勾配は、0以上の値を入力して下さい"});
+}
+
+TEST(OpenSingle, IncompleteInputsAndHaunches) {
+  PanelModel p = openPanel(1);
+  p.texts["utxtO_Ba"] = "";
+  const RunOutcome o = run(p);
+  EXPECT_FALSE(o.inputsComplete);
+  EXPECT_EQ(o.messages.errors, QStringList{"入力が未完了"});
+
+  PanelModel h = openPanel(0);
+  h.texts["utxtO_Ma_1"] = "0";
+  h.checks["chkO_Hanti"] = true;
+  h.texts["utxtO_Hw"] = "1.2";
+  h.texts["utxtO_Hh"] = "0.3";
+  EXPECT_EQ(run(h).messages.errors, QStringList{"ハンチ寸法が大きすぎます"});
+  h.texts["utxtO_Hw"] = "0.2";
+  const RunOutcome ok = run(h);
+  ASSERT_TRUE(ok.store);
+  // Rectangle 2 m wide minus two haunch triangles 0.2 x 0.3.
+  EXPECT_EQ(ok.store->Text("A"), "1.940");
+}
+
+TEST(OpenSingle, CriticalFlowLine) {
+  PanelModel p = openPanel(1);
+  p.checks["chkO_Genkai"] = true;
+  const RunOutcome o = run(p);
+  ASSERT_EQ(o.messages.info.size(), 1);
+  EXPECT_TRUE(IsCriticalLine(o.messages.info[0]));
+  const double hc = o.store->Number("cH"), cV = o.store->Number("cV"), cI = o.store->Number("cI");
+  // At the critical depth Q^2/g = A^3/T (trapezoid B = 2, m = 1).
+  const double A = (2 + hc) * hc, T = 2 + 2 * hc;
+  EXPECT_NEAR(4.605 * 4.605 / 9.8, A * A * A / T, 1e-4);
+  EXPECT_NEAR(cV, 4.605 / A, 1e-12);
+  EXPECT_NEAR(GetV(A / (2 + 2 * hc * std::sqrt(2.0)), cI, 0.015, 0), cV, 1e-9);
+  EXPECT_EQ(o.messages.info[0], CriticalLine(hc, cV, cI));
+  EXPECT_TRUE(o.messages.info[0].startsWith("限界水深 cH は "));
+
+  PanelModel q = openPanel(0);
+  q.checks["chkO_Genkai"] = true;
+  EXPECT_TRUE(run(q).messages.info.isEmpty());
+}
+
+TEST(OpenSingle, FreeboardLineAndGravityTip) {
+  PanelModel p = openPanel(0);
+  p.checks["chkO_Fb"] = true;
+  const RunOutcome o = run(p);
+  ASSERT_TRUE(o.store);
+  ASSERT_EQ(o.lines.size(), 4);
+  EXPECT_EQ(o.lines[3].label, "余 裕 高 Fb");
+  EXPECT_TRUE(o.lines[3].value.endsWith("  (m)"));
+  EXPECT_EQ(o.store->Text("Fbtext"), o.lines[3].value.mid(2));
+
+  for (double g : {9.7, 9.81, 9.84, 9.86}) {
+    SCOPED_TRACE(g);
+    CalcSettings s;
+    s.g = g;
+    const bool tip = run(openPanel(0), s).messages.tips.contains(
+        "環境設定によって、重力加速度が 9.8m/sec^2 以外に設定されています");
+    EXPECT_EQ(tip, g == 9.7 || g == 9.86);
+  }
+}
+
+// Hand calculation for h = 2 over berms of Bb = 3, Mb = 2, Sh = 1.5.
+TEST(OpenCompound, OverAndUnderTheBerms) {
+  const RunOutcome over = run(compoundPanel(0, "2"));
+  ASSERT_TRUE(over.store) << over.messages.errors.join("|").toStdString();
+  EXPECT_EQ(over.store->Text("Aa"), "7.750");
+  EXPECT_EQ(over.store->Text("Pa"), "6.243");
+  EXPECT_EQ(over.store->Text("Ab"), "1.750");
+  EXPECT_EQ(over.store->Text("Ac"), "1.750");
+  EXPECT_EQ(over.store->Text("Pb"), "4.118");
+  const double Qa = over.store->Text("Qa").toDouble(), Qb = over.store->Text("Qb").toDouble();
+  EXPECT_NEAR(over.store->Number("Q"), Qa + 2 * Qb, 2e-3);
+  EXPECT_EQ(labels(over), QStringList({"平均流速 V", "計算流量 Q", "ﾌﾙｰﾄﾞ 数 Fr a", "　　　　　 b",
+                                       "　　　　 全体"}));
+  EXPECT_TRUE(over.lines[2].regime.endsWith("  (参考値)"));
+
+  const RunOutcome under = run(compoundPanel(0, "1.2"));
+  ASSERT_TRUE(under.store);
+  PanelModel single = openPanel(0);
+  single.texts["utxtO_H"] = "1.2";
+  EXPECT_DOUBLE_EQ(under.store->Number("Q"), run(single).store->Number("Q"));
+  EXPECT_EQ(labels(under), QStringList({"流　　速 V", "計算流量 Q", "ﾌﾙｰﾄﾞ 数 Fr"}));
+  EXPECT_EQ(under.store->Text("fh"), "0.000");
+  EXPECT_EQ(under.store->Text("Frb"), "0.000");
+  EXPECT_EQ(under.store->Text("Frtextb"), "");
+}
+
+TEST(OpenCompound, DetailedInputAndChecks) {
+  PanelModel p = compoundPanel(0, "2");
+  p.checks["chkO_Syousai"] = true;
+  for (const char* box : {"utxtO_Na_2", "utxtO_Na_3", "utxtO_Nb2", "utxtO_Nc1", "utxtO_Nc2"}) p.texts[box] = "0.015";
+  p.texts["utxtO_Ma_2"] = "1";
+  p.texts["utxtO_Mc"] = "2";
+  p.texts["utxtO_Bc"] = "150";
+  const RunOutcome o = run(p);
+  EXPECT_TRUE(o.messages.tips.contains(" 高水敷の水路敷幅が 100m を超えています"));
+  EXPECT_TRUE(labels(o).contains("　　　　　 c"));
+
+  PanelModel h = compoundPanel(0, "2");
+  h.texts["utxtO_Ma_1"] = "0";
+  h.checks["chkO_Hanti"] = true;
+  h.texts["utxtO_Hw"] = "0.2";
+  h.texts["utxtO_Hh"] = "2";
+  EXPECT_EQ(run(h).messages.errors, QStringList{"ハンチ寸法が大きすぎます"});
+}
+
+TEST(OpenCompound, KutterSlopeMatchesDischarge) {
+  PanelModel p = compoundPanel(2, "2");
+  p.lists["cboSiki"] = 1;
+  p.texts["utxtO_Q"] = "20";
+  const RunOutcome o = run(p);
+  ASSERT_TRUE(o.store) << o.messages.errors.join("|").toStdString();
+  const double sum = o.store->Text("Qa").toDouble() + o.store->Text("Qb").toDouble() +
+                     o.store->Text("Qc").toDouble();
+  EXPECT_NEAR(sum, 20, 2e-3);
+}
+
+}  // namespace
