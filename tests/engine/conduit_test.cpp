@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -362,6 +363,36 @@ TEST(ConduitMaxFlowDepth, FindsThePeak) {
     EXPECT_NEAR(h, peak, 2 * (row.hi - row.lo) / steps);
     EXPECT_GE(row.discharge(h), peakQ * (1 - 1e-12));
   }
+}
+
+// A very rough roof makes the discharge peak where the water first touches
+// it, below the depths the search starts from: the search then stops at its
+// lowest reach, and the check 1 mm lower finds more discharge.
+TEST(ConduitMaxFlowDepth, PeakBelowTheSearchRangeFailsTheCheck) {
+  double h = 5;
+  EXPECT_EQ(HoodMaxFlowDepth(2.0, 0.8, 0, 1.2, 0.013, 0.013, 0.5, 1.6, 0.001,
+                             FlowFormula::Manning, 6, h),
+            "最大流下水深の計算エラー");
+  EXPECT_EQ(h, 0);
+  h = 5;
+  EXPECT_EQ(HorseshoeMaxFlowDepth(1.0, 2, 0.013, 0.013, 0.5, 0.001, FlowFormula::Manning, 6, h),
+            "最大流下水深の計算エラー");
+  EXPECT_EQ(h, 0);
+}
+
+// In a horseshoe 1 cm high the check 1 mm above the optimum lies above the
+// crown: that section fails, is reported by the error box "Err" and counts
+// as no discharge, so the optimum stands.
+TEST(HorseshoeMaxFlowDepth, CheckAboveTheCrownCountsAsNoDischarge) {
+  QStringList boxes;
+  const ErrorBoxHandler old = SetErrorBoxHandler([&](const QString& t) { boxes << t; });
+  double h = -1;
+  const QString err =
+      HorseshoeMaxFlowDepth(0.005, 1, 0.013, 0.013, 0.013, 0.001, FlowFormula::Manning, 6, h);
+  SetErrorBoxHandler(old);
+  EXPECT_EQ(err, "");
+  EXPECT_NEAR(h / 0.01, 0.9381812161606071, 1e-6);
+  EXPECT_EQ(boxes, QStringList{QStringLiteral("Err")});
 }
 
 TEST(ConduitMaxFlowDepth, NoDischargeFails) {
