@@ -66,13 +66,15 @@ QString HorseshoeSection(double h, double r, double K, double n1, double n2, dou
     out.A = Alow + r * r * (pi / 2.0 - theta) + r * (h - r) * std::sin(theta);
     P1 = P2 = 2.0 * Kr * thetaB;
     P3 = r * (pi - 2.0 * theta);
-  } else {
+  } else if (h == 2.0 * r) {
     // Full section: the roof formulas at theta = 0.
     out.Shitah = 0;
     out.T = 0;
     out.A = Alow + pi * r * r / 2.0;
     P1 = P2 = 2.0 * Kr * thetaB;
     P3 = pi * r;
+  } else {
+    return kUnknownError;  // not a number
   }
   out.P = P1 + P2 + P3;
   if (out.P == 0) return kUnknownError;

@@ -207,6 +207,7 @@ TEST(HoodSection, EmptyAndOverfullSections) {
   // Arched invert, no water: zero perimeter.
   EXPECT_EQ(HoodSection(0, 2.0, 0.8, 2, 1.2, 0.015, 0.015, 0.015, 1.6, v), "エラー");
   EXPECT_EQ(HoodSection(-0.1, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v), "エラー");
+  EXPECT_EQ(HoodSection(NAN, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v), "エラー");
   EXPECT_EQ(HoodSection(2.0 + 1e-9, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v),
             "水深がほろ高より大きいです。");
 }
@@ -279,6 +280,7 @@ TEST(HorseshoeSection, EmptyAndOverfullSections) {
   EXPECT_EQ(HorseshoeSection(2.0 + 1e-9, 1.0, 2, 0.015, 0.015, 0.015, v),
             "水深が全高より大きいです。");
   EXPECT_EQ(HorseshoeSection(0.5, 0, 2, 0.015, 0.015, 0.015, v), "水深が全高より大きいです。");
+  EXPECT_EQ(HorseshoeSection(NAN, 1.0, 2, 0.015, 0.015, 0.015, v), "不明なエラー");
 }
 
 // ---------------------------------------------------------------------------
