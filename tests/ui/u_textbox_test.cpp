@@ -92,6 +92,7 @@ TEST_F(TextBoxTest, KeyFilterPerMode) {
       {"minus allowed", true, 3, true, "-1.5", "-1.5"},
       {"blanks, letters, exponent", true, 3, false, " 1 e5m", "15"},
       {"full-width digits are not digits", true, 3, false, "１2３", "2"},
+      {"backspace still edits", true, 3, false, "12\b3", "13"},
       {"text mode takes everything", false, 3, false, "ab-,.１ m", "ab-,.１ m"},
   };
   for (const Row& row : rows) {
@@ -186,6 +187,10 @@ TEST_F(TextBoxTest, TextModeIsNeitherFilteredNorNormalised) {
   Leave();
   EXPECT_EQ(box->Text(), QStringLiteral("12x"));
   EXPECT_EQ(beeps, 0);
+  ASSERT_TRUE(box->NumText().has_value());
+  EXPECT_DOUBLE_EQ(*box->NumText(), 12);
+  box->SetText(QStringLiteral("1e999"));  // too large for any number
+  EXPECT_FALSE(box->NumText().has_value());
 }
 
 TEST_F(TextBoxTest, SwitchingToNumericNormalisesOnce) {
