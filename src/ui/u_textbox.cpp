@@ -52,6 +52,9 @@ bool IsTransientFocusMove(Qt::FocusReason reason) {
 
 const QString kFontName = QStringLiteral("MS UI Gothic");
 
+// QLineEdit's own default length, which stands for "no limit".
+constexpr int kNoLengthLimit = 32767;
+
 }  // namespace
 
 void BoxCallback::operator()() const {
@@ -289,12 +292,10 @@ void u_TextBox::SetAlignment(Qt::Alignment alignment) { text1_->setAlignment(ali
 
 int u_TextBox::MaxLength() const {
   const int length = text1_->maxLength();
-  return length == QLineEdit().maxLength() ? 0 : length;
+  return length == kNoLengthLimit ? 0 : length;
 }
 
-void u_TextBox::SetMaxLength(int length) {
-  text1_->setMaxLength(length > 0 ? length : QLineEdit().maxLength());
-}
+void u_TextBox::SetMaxLength(int length) { text1_->setMaxLength(length > 0 ? length : kNoLengthLimit); }
 
 void u_TextBox::SetBorderStyle(bool border) {
   border_ = border;

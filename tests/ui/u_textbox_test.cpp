@@ -92,6 +92,7 @@ TEST_F(TextBoxTest, KeyFilterPerMode) {
       {"minus allowed", true, 3, true, "-1.5", "-1.5"},
       {"blanks, letters, exponent", true, 3, false, " 1 e5m", "15"},
       {"full-width digits are not digits", true, 3, false, "１2３", "2"},
+      {"backspace still edits", true, 3, false, "12\b3", "13"},
       {"text mode takes everything", false, 3, false, "ab-,.１ m", "ab-,.１ m"},
   };
   for (const Row& row : rows) {
@@ -186,6 +187,10 @@ TEST_F(TextBoxTest, TextModeIsNeitherFilteredNorNormalised) {
   Leave();
   EXPECT_EQ(box->Text(), QStringLiteral("12x"));
   EXPECT_EQ(beeps, 0);
+  ASSERT_TRUE(box->NumText().has_value());
+  EXPECT_DOUBLE_EQ(*box->NumText(), 12);
+  box->SetText(QStringLiteral("1e999"));  // too large for any number
+  EXPECT_FALSE(box->NumText().has_value());
 }
 
 TEST_F(TextBoxTest, SwitchingToNumericNormalisesOnce) {
@@ -244,11 +249,20 @@ TEST_F(TextBoxTest, NoChangeProcessingWhenDisabledSuppressedOrQuiet) {
 
 TEST_F(TextBoxTest, PasteIsImpossibleInNumericMode) {
   QGuiApplication::clipboard()->setText(QStringLiteral("123"));
-  const std::pair<Qt::Key, Qt::KeyboardModifiers> pastes[] = {
-      {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}};
-  for (const auto& [key, modifiers] : pastes) {
+  // Ctrl+V as keyboards deliver it: with the control character of paste,
+  // with the plain letter, or with no text at all.
+  struct Paste {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  const Paste pastes[] = {{Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")},
+                          {Qt::Key_V, Qt::ControlModifier, QStringLiteral("v")},
+                          {Qt::Key_V, Qt::ControlModifier, QString()},
+                          {Qt::Key_Insert, Qt::ShiftModifier, QString()}};
+  for (const Paste& paste : pastes) {
     box->Editor()->setFocus();
-    QTest::keyClick(box->Editor(), key, modifiers);
+    QTest::sendKeyEvent(QTest::Click, box->Editor(), paste.key, paste.text, paste.modifiers);
     EXPECT_EQ(box->Text(), QString());
   }
 
@@ -270,6 +284,7 @@ TEST_F(TextBoxTest, PasteIsImpossibleInNumericMode) {
   composed.setCommitString(QStringLiteral("１２３"));
   QApplication::sendEvent(box->Editor(), &composed);
   EXPECT_EQ(box->Text(), QString());
+  EXPECT_EQ(beeps, 0);  // not even for the change filter to cut
 
   // The same Ctrl+V pastes in text mode, so the keys above did reach the field.
   box->SetNumericOnly(false);
