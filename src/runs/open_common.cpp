@@ -132,3 +132,19 @@ CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
     }
   }
 }
+
+FreeboardInput OpenFreeboardInput(const PanelModel& panel, double h, double V, double g, bool subSeen,
+                                  bool superSeen, double C) {
+  FreeboardInput f;
+  f.formula = panel.ListText("cboO_Fb");
+  f.a = panel.ListText("cboO_Fb_a");
+  f.b = panel.ListText("cboO_Fb_b");
+  f.c = panel.ListText("cboO_Fb_c");
+  f.h = h;
+  f.V = V;
+  f.g = g;
+  f.subcriticalSeen = subSeen;
+  f.supercriticalSeen = superSeen;
+  f.C = C;
+  return f;
+}

@@ -9,6 +9,7 @@
 
 #include "engine/formulas.h"
 #include "engine/setting.h"
+#include "runs/freeboard.h"
 #include "runs/panel_model.h"
 #include "runs/run_outcome.h"
 
@@ -63,3 +64,8 @@ enum class CriticalEnd { Found, CapExceeded, SectionFailed, NoValues };
 CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
                                const std::function<bool(double hc, double& X)>& sides,
                                RunMessages& messages, double& hc, int& decimals);
+
+// The freeboard inputs of the open-channel panel's lists for a run's depth,
+// velocity and regimes.
+FreeboardInput OpenFreeboardInput(const PanelModel& panel, double h, double V, double g, bool subSeen,
+                                  bool superSeen, double C);

@@ -30,10 +30,13 @@ struct Section {
 
 bool sectionAt(const OpenInputs& in, const BermInputs& br, double h, Section& s) {
   s = Section{};
-  const QString error =
-      CompoundSection(h, in.B, in.m1, in.m2, in.Hw, in.Hh, in.n1, in.n2, in.n3, br.Sh, br.Bb, br.Mb, br.Nb1,
-                      br.Nb2, br.Bc, br.Mc, br.Nc1, br.Nc2, s.a.A, s.a.P, s.a.T, s.a.n, s.b.A, s.b.P, s.b.T,
-                      s.b.n, s.c.A, s.c.P, s.c.T, s.c.n);
+  CompoundParts parts;
+  const QString error = CompoundSection(h, in.B, in.m1, in.m2, in.Hw, in.Hh, in.n1, in.n2, in.n3, br.Sh,
+                                        br.Bb, br.Mb, br.Nb1, br.Nb2, br.Bc, br.Mc, br.Nc1, br.Nc2, parts);
+  const auto take = [](const SectionPart& from, Part& to) { to = Part{from.A, from.P, from.T, from.n}; };
+  take(parts.a, s.a);
+  take(parts.b, s.b);
+  take(parts.c, s.c);
   return error.isEmpty();
 }
 
@@ -284,9 +287,10 @@ RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings
 
   QString fbText;
   if (panel.Checked("chkO_Fb")) {
-    const FreeboardResult fbr = ComputeFreeboard(
-        panel, in.h, V, settings, subSeen, superSeen,
-        CompoundSectionC(in.h, in.Hh, br.Sh, in.m1, in.m2, br.Mb, br.Mc));
+    const FreeboardResult fbr = Freeboard(
+        OpenFreeboardInput(panel, in.h, V, settings.g, subSeen, superSeen,
+                           FreeboardCoefficientCompound(in.h, in.m1, in.m2, in.Hh, br.Sh, br.Mb, br.Mc)),
+        settings);
     if (!fbr.error.isEmpty()) {
       m.errors << fbr.error;
       return out;

@@ -137,7 +137,9 @@ RunOutcome RunOpenSingle(const PanelModel& panel, const CalcSettings& settings) 
   QString fbText;
   if (panel.Checked("chkO_Fb")) {
     const FreeboardResult fb =
-        ComputeFreeboard(panel, in.h, V, settings, fr3 < 1, fr3 > 1, SingleSectionC(in.h, in.Hh, in.m1, in.m2));
+        Freeboard(OpenFreeboardInput(panel, in.h, V, settings.g, fr3 < 1, fr3 > 1,
+                                     FreeboardCoefficientSingle(in.h, in.m1, in.m2, in.Hh)),
+                  settings);
     if (!fb.error.isEmpty()) {
       m.errors << fb.error;
       return out;
