@@ -102,6 +102,16 @@ TEST(CalcJson, PercentUnitAndTargetBoxes) {
   // The depth box is an input again once the target is Q: it starts empty.
   EXPECT_EQ(request.panel.Text("utxtO_H"), "");
   EXPECT_TRUE(request.explicitRun);
+
+  // The pipe's depth method list holds its items again once the depth is
+  // not the target; a chosen method is kept.
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"optP_CalcType": 0}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "管径");
+  EXPECT_EQ(request.panel.Text("utxtP_D"), "答えを求める");
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"optP_CalcType": 1, "cboP_H": 5}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "直接入力");
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"cboP_H": 5}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "答えを求める");
 }
 
 }  // namespace
