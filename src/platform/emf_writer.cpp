@@ -50,8 +50,12 @@ constexpr uint32_t PS_GEOMETRIC = 0x00010000, PS_ENDCAP_FLAT = 0x00000200,
                    PS_JOIN_MITER = 0x00002000;
 constexpr uint32_t GM_COMPATIBLE = 1;
 
-// The reference device the header describes: a 96-dpi screen.
-constexpr int kRefDeviceWidth = 1920, kRefDeviceHeight = 1080;
+// The reference device the header describes. Its pixel is the size the
+// frame is computed with (0.26 mm, the 96-dpi pixel of 0.2646 mm rounded),
+// so that readers that map device units to millimetres through the header
+// find the drawing exactly inside its frame instead of cropping its right
+// and bottom edges.
+constexpr int kRefDeviceWidth = 1000, kRefDeviceHeight = 1000;
 
 uint32_t ColorRef(QRgb c) {
   return uint32_t(qRed(c)) | (uint32_t(qGreen(c)) << 8) | (uint32_t(qBlue(c)) << 16);
@@ -138,13 +142,12 @@ class EmfWriter {
     r.U16(uint16_t(maxHandle_ + 1)).U16(0);
     r.U32(0).U32(0);  // no description
     r.U32(0);         // no palette
-    // Reference device: pixels and millimetres of a 96-dpi screen.
     r.I32(kRefDeviceWidth).I32(kRefDeviceHeight);
-    r.I32(int(std::nearbyint(kRefDeviceWidth * 25.4 / kRecordingDpi)))
-        .I32(int(std::nearbyint(kRefDeviceHeight * 25.4 / kRecordingDpi)));
+    r.I32(kRefDeviceWidth * kPixelSizeHundredthsMm / 100)
+        .I32(kRefDeviceHeight * kPixelSizeHundredthsMm / 100);
     r.U32(0).U32(0).U32(0);  // no pixel format, no OpenGL
-    r.I32(int(std::nearbyint(kRefDeviceWidth * 25400.0 / kRecordingDpi)))
-        .I32(int(std::nearbyint(kRefDeviceHeight * 25400.0 / kRecordingDpi)));
+    r.I32(kRefDeviceWidth * kPixelSizeHundredthsMm * 10)
+        .I32(kRefDeviceHeight * kPixelSizeHundredthsMm * 10);
     return r.Bytes();
   }
 

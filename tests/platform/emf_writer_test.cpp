@@ -70,8 +70,9 @@ TEST(EmfWriter, EveryRecordParsesWithAnIndependentReader) {
   EXPECT_EQ(header.rclFrame.right, 200 * 26);
   EXPECT_EQ(header.rclFrame.bottom, 120 * 26);
   EXPECT_EQ(header.nHandles, 4);  // three objects and the reserved slot 0
-  // The reference device is a 96-dpi screen.
-  EXPECT_NEAR(header.szlDevice.cx * 25.4 / header.szlMillimeters.cx, 96, 0.1);
+  // Device units map to the frame exactly through the reference device.
+  EXPECT_EQ(header.szlMillimeters.cx * 100 * 200 / header.szlDevice.cx, header.rclFrame.right);
+  EXPECT_EQ(header.szlMicrometers.cy / 10 * 120 / header.szlDevice.cy, header.rclFrame.bottom);
 
   int pens = 0, fonts = 0, texts = 0;
   for (const EmfRecordInfo& r : records) {
