@@ -238,10 +238,8 @@ class EmfWriter {
     const uint32_t n = uint32_t(o.text.size());
     const uint32_t fixed = 76;  // header, bounds, mode, scales and the text record
     const uint32_t stringBytes = (n * 2 + 3) / 4 * 4;
-    int width = 0;
-    for (int a : o.dx) width += a;
     Record r(EMR_EXTTEXTOUTW);
-    r.Rect(o.p.x(), o.p.y(), o.p.x() + width, o.p.y());  // approximate bounds
+    r.Rect(0, 0, -1, -1);  // bounds not computed
     r.U32(GM_COMPATIBLE).F32(0).F32(0);
     r.Point(o.p).U32(n).U32(fixed).U32(0 /* options */);
     r.Rect(0, 0, -1, -1);  // no clipping rectangle
