@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "runs/calc_json.h"
 
@@ -16,9 +18,10 @@ struct CalcRun {
 };
 
 // Runs the real command-line calculator with the request on standard input.
-CalcRun runCalc(const QByteArray& request) {
+CalcRun runCalc(const QByteArray& request, QStringList args = {}) {
   QProcess p;
-  p.start(QStringLiteral(RILLO3_CALC_EXE), {"-"});
+  args << "-";
+  p.start(QStringLiteral(RILLO3_CALC_EXE), args);
   p.write(request);
   p.closeWriteChannel();
   p.waitForFinished(30000);
@@ -91,6 +94,25 @@ TEST(CalcJson, UnusableInputIsRefused) {
     EXPECT_TRUE(r.errorText.contains(QLatin1String(row.reason))) << r.errorText.toStdString();
     EXPECT_TRUE(r.answer.isEmpty());
   }
+}
+
+TEST(CalcJson, WritesTheSectionDrawing) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("section.png"), emf = dir.filePath("section.emf");
+  ASSERT_EQ(runCalc(kWorkedCase, {"--drawing", png}).exitCode, 0);
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(397, 246));  // 105 x 65 mm at 96 dpi
+
+  ASSERT_EQ(runCalc(kWorkedCase, {"--drawing", emf}).exitCode, 0);
+  QFile file(emf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_GT(bytes.size(), 88);
+  EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));  // header signature
+
+  const CalcRun wrongName = runCalc(kWorkedCase, {"--drawing", dir.filePath("section.bmp")});
+  EXPECT_EQ(wrongName.exitCode, 2);
 }
 
 TEST(CalcJson, PercentUnitAndTargetBoxes) {
