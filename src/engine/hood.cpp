@@ -1,0 +1,141 @@
+#include "engine/hood.h"
+
+#include <cmath>
+
+#include "engine/rounding.h"
+
+namespace {
+const QString kError = QStringLiteral("エラー");
+const QString kAboveTop = QStringLiteral("水深がほろ高より大きいです。");
+const QString kUnknownError = QStringLiteral("不明なエラー");
+const QString kCheckError = QStringLiteral("最大流下水深の計算エラー");
+
+bool finiteValues(const HoodValues& v) {
+  for (double x : {v.A, v.P, v.T, v.n, v.ShitaB, v.Shitah, v.Shita, v.H1, v.H2})
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+struct Shape {
+  double H, r, K, B, n1, n2, n3, BH;
+};
+
+// Discharge at depth h; false when the section fails.
+bool discharge(const Shape& s, double h, double I, FlowFormula formula, double& Q) {
+  HoodValues v;
+  Q = 0;
+  if (!HoodSection(h, s.H, s.r, s.K, s.B, s.n1, s.n2, s.n3, s.BH, v).isEmpty()) return false;
+  Q = v.A * GetV(v.A / v.P, I, v.n, formula);
+  return true;
+}
+}  // namespace
+
+QString HoodSection(double h, double H, double r, double K, double B, double n1, double n2,
+                    double n3, double BH, HoodValues& out) {
+  out = HoodValues{};
+  const double pi = GetPI();
+  const bool semicircular = BH == 0 || BH == 2.0 * r;
+  const bool arched = K > 0;
+  const double W = semicircular ? 2.0 * r : BH;  // width at the top of the walls
+  const double Kr = K * r;
+
+  out.Shita = semicircular ? pi / 2.0 : ASin(BH / (2.0 * r));
+  double Ainv = 0;  // the full invert segment
+  if (arched) {
+    out.ShitaB = ASin(B / (2.0 * Kr));
+    out.H2 = Kr * (1.0 - std::cos(out.ShitaB));
+    Ainv = Kr * Kr * out.ShitaB - Kr * std::sin(out.ShitaB) * (Kr - out.H2);
+  }
+  out.H1 = semicircular ? H - r - out.H2 : H - r * (1.0 - std::cos(out.Shita)) - out.H2;
+  const double H1 = out.H1, H2 = out.H2, thetaS = out.Shita;
+
+  if (h > H) return kAboveTop;
+  if (h < 0) return kError;
+
+  // The invert (or flat bottom) always counts with n1, once the water has
+  // covered it.
+  const double fullInvert = arched ? 2.0 * Kr * out.ShitaB : B;
+  double P1 = 0, P2 = 0, P3 = 0;
+  if (arched && h <= H2) {
+    const double theta = ACos((Kr - h) / Kr);
+    out.Shitah = theta;
+    out.T = 2.0 * Kr * std::sin(theta);
+    out.A = Kr * Kr * theta - Kr * std::sin(theta) * (Kr - h);
+    P1 = 2.0 * Kr * theta;
+  } else if (h <= H1 + H2) {
+    const double y = h - H2;
+    // Walls of zero height only meet the water at y = 0.
+    out.T = y == 0 ? B : B + (W - B) * y / H1;
+    out.A = Ainv + (out.T + B) / 2.0 * y;
+    P1 = fullInvert;
+    const double half = (out.T - B) / 2.0;
+    P2 = 2.0 * std::sqrt(half * half + y * y);
+  } else {
+    // Water in the hood; theta is measured at the hood centre (height H - r)
+    // from the vertical to the end of the water line.
+    const double theta = ACos((h - H + r) / r);
+    out.Shitah = theta;
+    out.T = 2.0 * r * std::sin(theta);
+    const double walls = Ainv + (W + B) / 2.0 * H1;
+    if (semicircular) {
+      out.A = walls + r * r * (pi / 2.0 - theta) + r * (h - H + r) * std::sin(theta);
+      P3 = r * (pi - 2.0 * theta);
+    } else {
+      out.A = walls + r * r * (thetaS - theta) +
+              r * r * (std::sin(2.0 * theta) - std::sin(2.0 * thetaS)) / 2.0;
+      P3 = 2.0 * r * (thetaS - theta);
+    }
+    P1 = fullInvert;
+    const double half = (W - B) / 2.0;
+    P2 = 2.0 * std::sqrt(half * half + H1 * H1);
+  }
+  out.P = P1 + P2 + P3;
+  if (out.P == 0) return kError;
+  out.n = std::pow((P1 * std::pow(n1, 1.5) + P2 * std::pow(n2, 1.5) + P3 * std::pow(n3, 1.5)) /
+                       out.P,
+                   2.0 / 3.0);
+  if (!finiteValues(out)) return kError;
+  return QString();
+}
+
+QString HoodMaxFlowDepth(double H, double r, double K, double B, double n1, double n2, double n3,
+                         double BH, double I, FlowFormula formula, int16_t compKeta, double& h) {
+  h = 0;
+  const Shape shape{H, r, K, B, n1, n2, n3, BH};
+  const auto depth = [&](double x) { return H - 2.0 * r * (1.0 - x); };
+  double step = 0.01;
+  double start = 0.8;
+  double best = start;
+  for (;;) {
+    double bestQ = 0;
+    bool rose = false;
+    for (double x = start; x <= 1.0; x += step) {
+      double Q = 0;
+      if (!discharge(shape, depth(x), I, formula, Q)) return kUnknownError;
+      if (Q > bestQ) {
+        best = x;
+        rose = true;
+        bestQ = Q;
+      } else if (rose) {
+        break;
+      }
+    }
+    if (!rose) return kUnknownError;
+    if (step < 1e-11) break;
+    start = best - step;
+    step /= 10.0;
+  }
+
+  // No clamping here: a neighbour above H fails the section.
+  const double hBest = depth(best);
+  double qLow = 0, qBest = 0, qHigh = 0;
+  if (!discharge(shape, hBest - 0.001, I, formula, qLow) ||
+      !discharge(shape, hBest, I, formula, qBest) ||
+      !discharge(shape, hBest + 0.001, I, formula, qHigh))
+    return kUnknownError;
+  const double iBest = CompValueInt(qBest, 0, compKeta);
+  if (CompValueInt(qLow, 0, compKeta) > iBest || CompValueInt(qHigh, 0, compKeta) > iBest)
+    return kCheckError;
+  h = hBest;
+  return QString();
+}

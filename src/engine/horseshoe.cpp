@@ -1,0 +1,130 @@
+#include "engine/horseshoe.h"
+
+#include <cmath>
+
+#include "engine/rounding.h"
+#include "platform/alerts.h"
+
+namespace {
+const QString kUnknownError = QStringLiteral("不明なエラー");
+const QString kAboveTop = QStringLiteral("水深が全高より大きいです。");
+const QString kCheckError = QStringLiteral("最大流下水深の計算エラー");
+
+bool finiteValues(const HorseshoeValues& v) {
+  for (double x : {v.A, v.P, v.T, v.n, v.ShitaB, v.Shitah, v.B, v.H1, v.H2})
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+struct Shape {
+  double r, K, n1, n2, n3;
+};
+
+bool discharge(const Shape& s, double h, double I, FlowFormula formula, double& Q) {
+  HorseshoeValues v;
+  Q = 0;
+  if (!HorseshoeSection(h, s.r, s.K, s.n1, s.n2, s.n3, v).isEmpty()) return false;
+  Q = v.A * GetV(v.A / v.P, I, v.n, formula);
+  return true;
+}
+}  // namespace
+
+QString HorseshoeSection(double h, double r, double K, double n1, double n2, double n3,
+                         HorseshoeValues& out) {
+  out = HorseshoeValues{};
+  const double pi = GetPI();
+  const double Kr = K * r;
+  out.B = r * (1.0 - K + std::sqrt(K * K + 2.0 * K - 1.0));
+  out.H1 = out.B / 2.0;
+  out.H2 = r - out.H1;
+  out.ShitaB = ASin(out.B / (2.0 * Kr));
+  const double thetaB = out.ShitaB, H1 = out.H1, H2 = out.H2;
+  const double Alow = 2.0 * H1 * H1 + 2.0 * Kr * Kr * thetaB -
+                      2.0 * Kr * std::sin(thetaB) * (Kr - H2);  // below the springline
+
+  if (h > 2.0 * r) return kAboveTop;
+
+  double P1 = 0, P2 = 0, P3 = 0;
+  if (h <= H2) {
+    const double theta = ACos((Kr - h) / Kr);
+    out.Shitah = theta;
+    out.T = 2.0 * Kr * std::sin(theta);
+    out.A = Kr * Kr * theta - Kr * std::sin(theta) * (Kr - h);
+    P1 = 2.0 * Kr * theta;
+  } else if (h <= r) {
+    // theta at the side arc's centre, below the springline.
+    const double theta = ASin((r - h) / Kr);
+    out.Shitah = theta;
+    out.T = r * (2.0 - 2.0 * K + 2.0 * K * std::cos(theta));
+    out.A = Alow - out.T * (r - h) - (Kr * Kr * theta - Kr * std::cos(theta) * (r - h));
+    P1 = 2.0 * Kr * thetaB;
+    P2 = 2.0 * Kr * (thetaB - theta);
+  } else if (h < 2.0 * r) {
+    const double theta = ACos((h - r) / r);
+    out.Shitah = theta;
+    out.T = 2.0 * r * std::sin(theta);
+    out.A = Alow + r * r * (pi / 2.0 - theta) + r * (h - r) * std::sin(theta);
+    P1 = P2 = 2.0 * Kr * thetaB;
+    P3 = r * (pi - 2.0 * theta);
+  } else {
+    // Full section: the roof formulas at theta = 0.
+    out.Shitah = 0;
+    out.T = 0;
+    out.A = Alow + pi * r * r / 2.0;
+    P1 = P2 = 2.0 * Kr * thetaB;
+    P3 = pi * r;
+  }
+  out.P = P1 + P2 + P3;
+  if (out.P == 0) return kUnknownError;
+  out.n = std::pow((P1 * std::pow(n1, 1.5) + P2 * std::pow(n2, 1.5) + P3 * std::pow(n3, 1.5)) /
+                       out.P,
+                   2.0 / 3.0);
+  if (!finiteValues(out)) return kUnknownError;
+  return QString();
+}
+
+QString HorseshoeMaxFlowDepth(double r, double K, double n1, double n2, double n3, double I,
+                              FlowFormula formula, int16_t compKeta, double& h) {
+  h = 0;
+  const Shape shape{r, K, n1, n2, n3};
+  double step = 0.01;
+  double start = 0.8;
+  double best = start;
+  for (;;) {
+    double bestQ = 0;
+    bool rose = false;
+    for (double x = start; x <= 1.0; x += step) {
+      double Q = 0;
+      if (!discharge(shape, 2.0 * r * x, I, formula, Q)) return kUnknownError;
+      if (Q > bestQ) {
+        best = x;
+        rose = true;
+        bestQ = Q;
+      } else if (rose) {
+        break;
+      }
+    }
+    if (!rose) return kUnknownError;
+    if (step < 1e-11) break;
+    start = best - step;
+    step /= 10.0;
+  }
+
+  // No clamping: a neighbour above the crown fails its section, which is
+  // reported and counted as no discharge.
+  const double hBest = 2.0 * r * best;
+  const auto checked = [&](double depth) {
+    double Q = 0;
+    if (!discharge(shape, depth, I, formula, Q)) {
+      ShowErrorBox(QStringLiteral("Err"));
+      return 0.0;
+    }
+    return Q;
+  };
+  const double iLow = CompValueInt(checked(hBest - 0.001), 0, compKeta);
+  const double iBest = CompValueInt(checked(hBest), 0, compKeta);
+  const double iHigh = CompValueInt(checked(hBest + 0.001), 0, compKeta);
+  if (iLow > iBest || iHigh > iBest) return kCheckError;
+  h = hBest;
+  return QString();
+}

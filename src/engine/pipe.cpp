@@ -1,0 +1,93 @@
+#include "engine/pipe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/rounding.h"
+
+namespace {
+const QString kUnknownError = QStringLiteral("不明なエラー");
+const QString kCheckError = QStringLiteral("最大流下水深の計算エラー");
+
+// Discharge of the pipe at depth h; false when the section fails. An empty
+// section carries nothing.
+bool discharge(double h, double D, double I, double n, FlowFormula formula, double& Q) {
+  double A = 0, P = 0, T = 0, phi = 0;
+  Q = 0;
+  if (!PipeSection(h, D, A, P, T, phi).isEmpty()) return false;
+  if (P > 0) Q = A * GetV(A / P, I, n, formula);
+  return true;
+}
+}  // namespace
+
+QString PipeSection(double h, double D, double& A, double& P, double& T, double& phi) {
+  A = P = T = phi = 0;
+  double angle = 0;
+  if (h != D) {
+    const double x = 1.0 - 2.0 * h / D;
+    const double root = std::sqrt(1.0 - x * x);
+    if (!std::isfinite(root)) return kUnknownError;
+    if (root == 0) {
+      // x = 1 is the empty pipe. x = -1 can only come from an h that differs
+      // from D by rounding: that is the full pipe, not an empty one.
+      if (x > 0) return QString();
+      angle = 2.0 * GetPI();
+    } else {
+      angle = 2.0 * (std::atan(-x / root) + 2.0 * std::atan(1.0));
+    }
+  } else {
+    angle = 2.0 * GetPI();
+  }
+  const double radius = D / 2.0;
+  const double a = 0.5 * radius * radius * (angle - std::sin(angle));
+  const double p = radius * angle;
+  const double t = D * std::sin(angle / 2.0);
+  if (!std::isfinite(a) || !std::isfinite(p) || !std::isfinite(t)) return kUnknownError;
+  A = a;
+  P = p;
+  T = t;
+  phi = angle;
+  return QString();
+}
+
+QString PipeMaxFlowDepth(double D, double I, double n, FlowFormula formula, int16_t compKeta,
+                         double& h) {
+  h = 0;
+  double step = 0.01;
+  double start = 0.9;
+  double best = start;
+  for (;;) {
+    double bestQ = 0;
+    bool rose = false;
+    // The ratio advances by repeated addition, as the step sizes assume.
+    for (double r = start; r <= 1.0; r += step) {
+      double Q = 0;
+      if (!discharge(D * r, D, I, n, formula, Q)) return kUnknownError;
+      if (Q > bestQ) {
+        best = r;
+        rose = true;
+        bestQ = Q;
+      } else if (rose) {
+        break;
+      }
+    }
+    if (!rose) return kUnknownError;
+    if (step < 1e-11) break;
+    start = best - step;
+    step /= 10.0;
+  }
+
+  // The optimum must not be beaten 1 mm either side (clamped to the pipe).
+  const double hBest = D * best;
+  const double hLow = std::max(hBest - 0.001, 0.0);
+  const double hHigh = std::min(hBest + 0.001, D);
+  double qLow = 0, qBest = 0, qHigh = 0;
+  if (!discharge(hLow, D, I, n, formula, qLow) || !discharge(hBest, D, I, n, formula, qBest) ||
+      !discharge(hHigh, D, I, n, formula, qHigh))
+    return kUnknownError;
+  const double iBest = CompValueInt(qBest, 0, compKeta);
+  if (CompValueInt(qLow, 0, compKeta) > iBest || CompValueInt(qHigh, 0, compKeta) > iBest)
+    return kCheckError;
+  h = hBest;
+  return QString();
+}
