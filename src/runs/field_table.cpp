@@ -1,0 +1,307 @@
+#include "runs/field_table.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kRoughnessTip = QStringLiteral("粗度係数一覧表を表示します。");
+const QString kSlopeTip =
+    QStringLiteral("分数入力とパーセンテージ入力を切り替えることができます。");
+const QString kDischargeUnit = QStringLiteral("(m^3/sec)");
+const QString kMetre = QStringLiteral("(m)");
+
+// A value box with the settings every numeric box shares: numeric only, three
+// decimals, no minus sign, centred text, resetting results when edited.
+class Box {
+ public:
+  Box(const char* name, FieldPanel panel, FieldFrame frame, const char* label,
+      const char* part = "") {
+    f_.name = QString::fromUtf8(name);
+    f_.panel = panel;
+    f_.frame = frame;
+    f_.label = QString::fromUtf8(label);
+    f_.partLabel = QString::fromUtf8(part);
+    f_.numericOnly = true;
+    f_.decimals = 3;
+    f_.acceptsMinus = false;
+    f_.leftAligned = false;
+    f_.button = BoxButton::None;
+    f_.changeInvalidates = true;
+  }
+  Box& Right(const QString& unit) { f_.subtextRight = unit; return *this; }
+  Box& Left(const char* unit) { f_.subtextLeft = QString::fromUtf8(unit); return *this; }
+  Box& Roughness() {
+    f_.button = BoxButton::RoughnessList;
+    f_.buttonToolTip = kRoughnessTip;
+    return *this;
+  }
+  // Slope boxes start in the "1/" unit with an empty right sub-text.
+  Box& Slope(const char* echo) {
+    f_.subtextLeft = QStringLiteral("1/");
+    f_.subtextRight.clear();
+    f_.button = BoxButton::SlopeUnit;
+    f_.buttonToolTip = kSlopeTip;
+    f_.echoLabel = QString::fromUtf8(echo);
+    return *this;
+  }
+  Box& Minus() { f_.acceptsMinus = true; return *this; }
+  Box& Initial(const char* text) { f_.initialText = QString::fromUtf8(text); return *this; }
+  Box& Note(const char* text) { f_.note = QString::fromUtf8(text); return *this; }
+  operator InputBoxField() const { return f_; }
+
+ private:
+  InputBoxField f_{};
+};
+
+std::vector<InputBoxField> BuildInputBoxes() {
+  using P = FieldPanel;
+  using F = FieldFrame;
+  InputBoxField title = Box("utxtTitle", P::Window, F::None, "");
+  title.numericOnly = false;
+  title.leftAligned = true;
+  title.subtextLeft = QStringLiteral("計算書") + QStringLiteral(" タイトル　　");
+  // Editing the title leaves a shown result valid.
+  title.changeInvalidates = false;
+
+  return {
+      title,
+      // Open channel.
+      Box("utxtO_Q", P::Open, F::None, "設計流量 Q").Right(kDischargeUnit),
+      Box("utxtO_H", P::Open, F::None, "設計水深 h").Right(kMetre),
+      Box("utxtO_I", P::Open, F::None, "水路勾配 I").Slope("lblO_I"),
+      Box("utxtO_Na_1", P::Open, F::None, "粗度係数 n", "1 左法面").Roughness(),
+      Box("utxtO_Na_2", P::Open, F::None, "粗度係数 n", "2 底面").Roughness(),
+      Box("utxtO_Na_3", P::Open, F::None, "粗度係数 n", "3 右法面").Roughness(),
+      Box("utxtO_Ma_1", P::Open, F::None, "水路法面勾配 m", "1 左法面").Left("1：").Initial("0.000"),
+      Box("utxtO_Ma_2", P::Open, F::None, "水路法面勾配 m", "2 右法面").Left("1：").Initial("0.000"),
+      Box("utxtO_Ba", P::Open, F::None, "水路敷幅 B").Right(kMetre),
+      Box("utxtO_Hw", P::Open, F::Haunch, "幅 Hw").Right(kMetre),
+      Box("utxtO_Hh", P::Open, F::Haunch, "高 Hh").Right(kMetre),
+      Box("utxtO_Nb1", P::Open, F::Compound, "粗度係数 nb", "1 左法面").Roughness(),
+      Box("utxtO_Nb2", P::Open, F::Compound, "粗度係数 nb", "2 左敷面").Roughness(),
+      Box("utxtO_Nc2", P::Open, F::Compound, "粗度係数 nb", "3 右敷面").Roughness(),
+      Box("utxtO_Nc1", P::Open, F::Compound, "粗度係数 nb", "4 右法面").Roughness(),
+      Box("utxtO_Mb", P::Open, F::Compound, "水路法面勾配 mb", "1 左法面").Left("1："),
+      Box("utxtO_Mc", P::Open, F::Compound, "水路法面勾配 mb", "2 右法面").Left("1："),
+      Box("utxtO_Bb", P::Open, F::Compound, "水路敷幅 Bb", "1 左敷面").Right(kMetre),
+      Box("utxtO_Bc", P::Open, F::Compound, "水路敷幅 Bb", "2 右敷面").Right(kMetre),
+      Box("utxtO_Sh", P::Open, F::Compound, "低水路高 Sh").Right(kMetre),
+      // Circular pipe.
+      Box("utxtP_D", P::Pipe, F::None, "管　　径 D").Right(kMetre),
+      Box("utxtP_Q", P::Pipe, F::None, "設計流量 Q").Right(kDischargeUnit),
+      Box("utxtP_H", P::Pipe, F::None, "設計水深 h").Right(kMetre),
+      Box("utxtP_I", P::Pipe, F::None, "水路勾配 I").Slope("lblP_I"),
+      Box("utxtP_N", P::Pipe, F::None, "粗度係数 n").Roughness(),
+      // Hood section: its five dimension boxes are the only boxes that take
+      // a minus sign.
+      Box("utxtH_Q", P::Hood, F::None, "設計流量 Q").Right(kDischargeUnit),
+      Box("utxtH_H", P::Hood, F::None, "設計水深 h").Right(kMetre),
+      Box("utxtH_I", P::Hood, F::None, "水路勾配 I").Slope("lblH_I"),
+      Box("utxtH_N1", P::Hood, F::None, "粗度係数 n", "1 底").Roughness(),
+      Box("utxtH_N2", P::Hood, F::None, "粗度係数 n", "2 側壁").Roughness(),
+      Box("utxtH_N3", P::Hood, F::None, "粗度係数 n", "3 ホロ").Roughness(),
+      Box("utxtH_R1", P::Hood, F::None, "ホロ半径 r").Right(kMetre).Minus(),
+      Box("utxtH_BH", P::Hood, F::None, "ホロ幅 BH").Right(kMetre).Minus(),
+      Box("utxtH_Y", P::Hood, F::None, "全体高 H").Right(kMetre).Minus(),
+      Box("utxtH_B", P::Hood, F::None, "敷幅 B").Right(kMetre).Minus(),
+      Box("utxtH_K", P::Hood, F::None, "インバート半径倍率 k").Note("(フラットは 0 )").Left("r ×").Minus(),
+      // Horseshoe section.
+      Box("utxtB_Q", P::Horseshoe, F::None, "設計流量 Q").Right(kDischargeUnit),
+      Box("utxtB_H", P::Horseshoe, F::None, "設計水深 h").Right(kMetre),
+      Box("utxtB_I", P::Horseshoe, F::None, "水路勾配 I").Slope("lblB_I"),
+      Box("utxtB_N1", P::Horseshoe, F::None, "粗度係数 n", "1 底").Roughness(),
+      Box("utxtB_N2", P::Horseshoe, F::None, "粗度係数 n", "2 側壁").Roughness(),
+      Box("utxtB_N3", P::Horseshoe, F::None, "粗度係数 n", "3 上部").Roughness(),
+      Box("utxtB_R1", P::Horseshoe, F::None, "半径 r").Right(kMetre),
+      Box("utxtB_K", P::Horseshoe, F::None, "インバート半径倍率 k").Left("r ×"),
+  };
+}
+
+QStringList Items(std::initializer_list<const char*> items) {
+  QStringList list;
+  for (const char* item : items) list << QString::fromUtf8(item);
+  return list;
+}
+
+std::vector<ListField> BuildLists() {
+  using P = FieldPanel;
+  using F = FieldFrame;
+  return {
+      {QStringLiteral("cboSiki"), P::Window, F::None, QString(),
+       Items({"マニング公式", "ガンギレー・クッター公式"}), 0},
+      {QStringLiteral("cboP_H"), P::Pipe, F::None, QString(),
+       Items({"管径", "最大流下流量", "管径×90%", "管径×80%", "管径-0.6m", "直接入力"}), 0},
+      {QStringLiteral("cboO_Fb"), P::Open, F::Freeboard, QString(),
+       Items({"Fb=a・h+b・hv+c", "Fb=C・V・h^0.5", "Fb=0.6+0.037・V・h^(1/3)"}), 0},
+      {QStringLiteral("cboO_Fb_a"), P::Open, F::Freeboard, QStringLiteral("a"),
+       Items({"0.07", "0.05"}), 0},
+      {QStringLiteral("cboO_Fb_b"), P::Open, F::Freeboard, QStringLiteral("b"),
+       Items({"1.0", "0.5"}), 0},
+      {QStringLiteral("cboO_Fb_c"), P::Open, F::Freeboard, QStringLiteral("c"),
+       Items({"0.05", "0.10", "0.125", "0.15", "0.05～0.10", "0.10～0.15", "0.05～0.15"}), 6},
+  };
+}
+
+std::vector<CheckField> BuildChecks() {
+  using P = FieldPanel;
+  using F = FieldFrame;
+  const QString genkai = QStringLiteral("参考値として限界流の計算結果を表示・印刷する");
+  return {
+      {QStringLiteral("chkO_Syousai"), P::Open, F::None, QStringLiteral("詳細入力"), QString(),
+       false, false},
+      {QStringLiteral("chkO_Hanti"), P::Open, F::Haunch,
+       QStringLiteral("ハンチを考慮する （法勾配が1:0の時に限る）"),
+       QStringLiteral("※粗度係数は法面と同一"), false, false},
+      {QStringLiteral("chkO_Hukudanmen"), P::Open, F::Compound, QStringLiteral("復断面の計算をする"),
+       QString(), false, false},
+      {QStringLiteral("chkO_Fb"), P::Open, F::Freeboard, QStringLiteral("余裕高を計算する"),
+       QString(), false, false},
+      {QStringLiteral("chkO_Genkai"), P::Open, F::None, genkai, QString(), true, true},
+      {QStringLiteral("chkP_Genkai"), P::Pipe, F::None, genkai, QString(), true, true},
+      {QStringLiteral("chkH_Genkai"), P::Hood, F::None, genkai, QString(), true, true},
+      {QStringLiteral("chkB_Genkai"), P::Horseshoe, F::None, genkai, QString(), true, true},
+  };
+}
+
+std::vector<OptionGroupField> BuildOptionGroups() {
+  using T = CalcTarget;
+  const QStringList qhi = Items({"設計流量 Q", "設計水深 h", "水路勾配 I"});
+  const std::vector<T> qhiTargets = {T::Discharge, T::Depth, T::Slope};
+  return {
+      {QStringLiteral("optO_CalcType"), FieldPanel::Open, qhi,
+       Items({"utxtO_Q", "utxtO_H", "utxtO_I"}), qhiTargets, 1},
+      {QStringLiteral("optP_CalcType"), FieldPanel::Pipe,
+       Items({"管　　径 D", "設計流量 Q", "設計水深 h", "水路勾配 I"}),
+       Items({"utxtP_D", "utxtP_Q", "utxtP_H", "utxtP_I"}),
+       {T::Diameter, T::Discharge, T::Depth, T::Slope}, 2},
+      {QStringLiteral("optH_CalcType"), FieldPanel::Hood, qhi,
+       Items({"utxtH_Q", "utxtH_H", "utxtH_I"}), qhiTargets, 1},
+      {QStringLiteral("optB_CalcType"), FieldPanel::Horseshoe, qhi,
+       Items({"utxtB_Q", "utxtB_H", "utxtB_I"}), qhiTargets, 1},
+  };
+}
+
+std::vector<EchoLabelField> BuildEchoLabels() {
+  std::vector<EchoLabelField> labels;
+  for (const InputBoxField& box : InputBoxFields()) {
+    if (!box.echoLabel.isEmpty()) labels.push_back({box.echoLabel, box.panel, box.name});
+  }
+  return labels;
+}
+
+template <typename Field>
+const Field* FindByName(const std::vector<Field>& fields, const QString& name) {
+  auto it = std::find_if(fields.begin(), fields.end(),
+                         [&](const Field& f) { return f.name == name; });
+  return it == fields.end() ? nullptr : &*it;
+}
+
+bool InModel(FieldPanel controlPanel, FieldPanel wanted) {
+  return controlPanel == FieldPanel::Window || controlPanel == wanted;
+}
+
+// Fills the controls of one panel (and the window's) as designed, then
+// applies what start-up does to them.
+void AddPanel(PanelModel& model, FieldPanel panel, bool criticalFlowChecked) {
+  for (const InputBoxField& box : InputBoxFields()) {
+    if (!InModel(box.panel, panel)) continue;
+    model.texts.insert(box.name, box.initialText);
+    model.rightSubtexts.insert(box.name, box.subtextRight);
+  }
+  for (const EchoLabelField& label : EchoLabelFields()) {
+    if (label.panel == panel) model.texts.insert(label.name, QString());
+  }
+  for (const ListField& list : ListFields()) {
+    if (!InModel(list.panel, panel)) continue;
+    model.lists.insert(list.name, list.initialIndex);
+    model.listTexts.insert(list.name, list.items.value(list.initialIndex));
+  }
+  for (const CheckField& check : CheckFields()) {
+    if (check.panel != panel) continue;
+    model.checks.insert(check.name,
+                        check.followsCriticalFlowSetting ? criticalFlowChecked : check.initialChecked);
+  }
+  for (const OptionGroupField& group : OptionGroupFields()) {
+    if (group.panel != panel) continue;
+    model.options.insert(group.name, group.initialIndex);
+    // The target's box shows the placeholder and takes no input; with the
+    // depth as target the critical-flow box stays enabled.
+    const QString target = group.targetBoxes.value(group.initialIndex);
+    model.texts.insert(target, kAnswerPlaceholder);
+    model.enabled.insert(target, false);
+    if (panel == FieldPanel::Pipe) {
+      // The pipe's depth method list is emptied down to the placeholder.
+      model.lists.insert(QStringLiteral("cboP_H"), 0);
+      model.listTexts.insert(QStringLiteral("cboP_H"), kAnswerPlaceholder);
+      model.enabled.insert(QStringLiteral("cboP_H"), false);
+    }
+  }
+  if (panel == FieldPanel::Open) {
+    // All three frames start closed: their inputs wait for their check box.
+    for (const InputBoxField& box : InputBoxFields()) {
+      if (box.panel == panel && box.frame != FieldFrame::None) model.enabled.insert(box.name, false);
+    }
+    for (const ListField& list : ListFields()) {
+      if (list.panel == panel && list.frame != FieldFrame::None) model.enabled.insert(list.name, false);
+    }
+  }
+}
+
+}  // namespace
+
+const std::vector<InputBoxField>& InputBoxFields() {
+  static const std::vector<InputBoxField> fields = BuildInputBoxes();
+  return fields;
+}
+
+const std::vector<ListField>& ListFields() {
+  static const std::vector<ListField> fields = BuildLists();
+  return fields;
+}
+
+const std::vector<CheckField>& CheckFields() {
+  static const std::vector<CheckField> fields = BuildChecks();
+  return fields;
+}
+
+const std::vector<OptionGroupField>& OptionGroupFields() {
+  static const std::vector<OptionGroupField> fields = BuildOptionGroups();
+  return fields;
+}
+
+const std::vector<EchoLabelField>& EchoLabelFields() {
+  static const std::vector<EchoLabelField> fields = BuildEchoLabels();
+  return fields;
+}
+
+const InputBoxField* FindInputBox(const QString& name) { return FindByName(InputBoxFields(), name); }
+const ListField* FindList(const QString& name) { return FindByName(ListFields(), name); }
+const CheckField* FindCheck(const QString& name) { return FindByName(CheckFields(), name); }
+const OptionGroupField* FindOptionGroup(const QString& name) {
+  return FindByName(OptionGroupFields(), name);
+}
+
+FieldPanel PanelOf(SectionType type) {
+  switch (type) {
+    case SectionType::Open: return FieldPanel::Open;
+    case SectionType::Pipe: return FieldPanel::Pipe;
+    case SectionType::Hood: return FieldPanel::Hood;
+    case SectionType::Horseshoe: return FieldPanel::Horseshoe;
+  }
+  return FieldPanel::Open;
+}
+
+PanelModel InitialPanelModel(SectionType type, bool criticalFlowChecked) {
+  PanelModel model;
+  AddPanel(model, PanelOf(type), criticalFlowChecked);
+  return model;
+}
+
+PanelModel InitialWindowModel(bool criticalFlowChecked) {
+  PanelModel model;
+  for (SectionType type : {SectionType::Open, SectionType::Pipe, SectionType::Hood,
+                           SectionType::Horseshoe}) {
+    AddPanel(model, PanelOf(type), criticalFlowChecked);
+  }
+  return model;
+}
