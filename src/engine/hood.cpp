@@ -20,10 +20,13 @@ struct Shape {
   double H, r, K, B, n1, n2, n3, BH;
 };
 
-// Discharge at depth h; false when the section fails.
+// Discharge at depth h; false when the section fails. The search variable
+// maps to depths below the invert when the hood radius is large against the
+// total height; no water flows there.
 bool discharge(const Shape& s, double h, double I, FlowFormula formula, double& Q) {
   HoodValues v;
   Q = 0;
+  if (h < 0) return true;
   if (!HoodSection(h, s.H, s.r, s.K, s.B, s.n1, s.n2, s.n3, s.BH, v).isEmpty()) return false;
   Q = v.A * GetV(v.A / v.P, I, v.n, formula);
   return true;

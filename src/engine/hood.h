@@ -43,7 +43,9 @@ QString HoodSection(double h, double H, double r, double K, double B, double n1,
 
 // Depth of maximum discharge, searched over x with h = H - 2r*(1 - x) from
 // x = 0.8 in eleven passes (steps 1e-2 to about 1e-12), then checked against
-// the discharges 1 mm below and above at compKeta decimals.
+// the discharges 1 mm below and above at compKeta decimals. With a hood
+// radius above 2.5*H the first values of x lie below the invert; they count
+// as no discharge.
 // Returns "" on success, "不明なエラー" for a failed section or a pass without
 // a rising discharge, "最大流下水深の計算エラー" when the check fails. h is 0
 // unless the search succeeds.
