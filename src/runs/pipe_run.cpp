@@ -205,8 +205,10 @@ RunOutcome RunPipe(const PanelModel& panel, const CalcSettings& settings) {
 
   double D = in.D;
   Conduit c;
-  c.section = [&D](double h, ConduitValues& v) {
+  // The pipe's wall has one roughness.
+  c.section = [&D, n = in.n](double h, ConduitValues& v) {
     double phi = 0;
+    v.n = n;
     return PipeSection(h, D, v.A, v.P, v.T, phi).isEmpty();
   };
   c.Hs = D;
