@@ -132,3 +132,67 @@ CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
     }
   }
 }
+
+bool AddOpenFreeboard(RunOutcome& out, const PanelModel& panel, double h, double V,
+                      const CalcSettings& settings, bool subSeen, bool superSeen, double C,
+                      QString& fbText) {
+  fbText.clear();
+  if (!panel.Checked("chkO_Fb")) return true;
+  FreeboardInput f;
+  f.formula = panel.ListText("cboO_Fb");
+  f.a = panel.ListText("cboO_Fb_a");
+  f.b = panel.ListText("cboO_Fb_b");
+  f.c = panel.ListText("cboO_Fb_c");
+  f.h = h;
+  f.V = V;
+  f.g = settings.g;
+  f.subcriticalSeen = subSeen;
+  f.supercriticalSeen = superSeen;
+  f.C = C;
+  const FreeboardResult fb = Freeboard(f, settings);
+  if (!fb.error.isEmpty()) {
+    out.messages.errors << fb.error;
+    return false;
+  }
+  if (!fb.tip.isEmpty()) out.messages.tips << fb.tip;
+  fbText = fb.text;
+  out.AddLine(QStringLiteral("余 裕 高 Fb"), QStringLiteral("= ") + fbText);
+  return true;
+}
+
+void CheckOpenChannel(const OpenInputs& in, bool compound, RunMessages& m) {
+  if (in.target != OpenTarget::Q)
+    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
+                   {in.Q >= 5000, false, compound ? u"流量が 5000m3/sec を超えています" : u"流量が 5000m3 を超えています"}});
+  if (in.target != OpenTarget::H)
+    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
+                   {in.h >= (compound ? 100 : 10), false,
+                    compound ? u"水深が 100m を超えています" : u"水深が 10m を超えています"}});
+  if (in.target != OpenTarget::I)
+    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
+                   {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
+  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
+                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
+                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+  // The single section checks only the left side slope.
+  const bool m2Checked = compound;
+  CheckChain(m, {{in.m1 < 0 || (m2Checked && in.m2 < 0), true, u"水路法面勾配は、0以上の値を入力して下さい"},
+                 {in.m1 >= 10 || (m2Checked && in.m2 >= 10), false, u"水路法面勾配が 1:10 を超えています"}});
+  CheckChain(m, {{in.B <= 0, true, u"水路敷幅は、0以上の値を入力して下さい"},
+                 {in.B >= 100, false, u"水路敷幅が 100m を超えています"}});
+}
+
+void AddOpenTargetLine(RunOutcome& out, const OpenInputs& in, const CalcSettings& s) {
+  switch (in.target) {
+    case OpenTarget::Q:
+      out.AddLine(QStringLiteral("計算流量 Q"), QStringLiteral("= ") + out.Written("utxtO_Q") + QStringLiteral("m^3/sec"));
+      break;
+    case OpenTarget::H:
+      out.AddLine(QStringLiteral("計算水深 h"), QStringLiteral("= ") + out.Written("utxtO_H") + QStringLiteral("m"));
+      break;
+    case OpenTarget::I:
+      out.AddLine(QStringLiteral("水路勾配 i"), QStringLiteral("= ") + RoundText_I(100 * in.I, s) +
+                                                  QStringLiteral("% = 1/") + RoundText_I(1 / in.I, s));
+      break;
+  }
+}

@@ -9,6 +9,7 @@
 
 #include "engine/formulas.h"
 #include "engine/setting.h"
+#include "runs/freeboard.h"
 #include "runs/panel_model.h"
 #include "runs/run_outcome.h"
 
@@ -44,6 +45,14 @@ bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in);
 // True when the box's text reads as a finite number (missing boxes read 0).
 bool ReadFinite(const PanelModel& panel, const char* name, double& value);
 
+// The check chains of the target quantities and the low-water channel. The
+// compound run uses its own discharge text, a 100 m depth threshold and
+// checks both side slopes.
+void CheckOpenChannel(const OpenInputs& in, bool compound, RunMessages& m);
+
+// The second result line: the solved quantity as written into its box.
+void AddOpenTargetLine(RunOutcome& out, const OpenInputs& in, const CalcSettings& s);
+
 // Writes a solved slope into the slope box and its echo label in the box's unit.
 void WriteOpenSlope(RunOutcome& out, const OpenInputs& in, const CalcSettings& s);
 
@@ -63,3 +72,10 @@ enum class CriticalEnd { Found, CapExceeded, SectionFailed, NoValues };
 CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
                                const std::function<bool(double hc, double& X)>& sides,
                                RunMessages& messages, double& hc, int& decimals);
+
+// When "余裕高を計算する" is checked: the freeboard from the panel's lists for
+// the run's depth, velocity and regimes, its tip and its result line. Gives
+// the freeboard text (empty when unchecked); false after an error.
+bool AddOpenFreeboard(RunOutcome& out, const PanelModel& panel, double h, double V,
+                      const CalcSettings& settings, bool subSeen, bool superSeen, double C,
+                      QString& fbText);

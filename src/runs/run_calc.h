@@ -39,4 +39,3 @@ RunCalcResult RunCalc(bool explicitRun, SectionType type, const PanelModel& pane
 // the box of the selected target when it holds a number greater than 0.
 QStringList TargetBoxesToReset(SectionType type, const PanelModel& panel);
 
-inline const char16_t kAnswerText[] = u"答えを求める";

@@ -172,8 +172,11 @@ TEST(OpenSingle, ChecksAndTheirMessages) {
     } else {
       EXPECT_TRUE(o.messages.errors.isEmpty()) << o.messages.errors.join("|").toStdString();
     }
-    if (r.tip) EXPECT_EQ(o.messages.tips, QStringList{QString::fromUtf16(r.tip)});
-    else if (!r.error) EXPECT_TRUE(o.messages.tips.isEmpty());
+    if (r.tip) {
+      EXPECT_EQ(o.messages.tips, QStringList{QString::fromUtf16(r.tip)});
+    } else if (!r.error) {
+      EXPECT_TRUE(o.messages.tips.isEmpty());
+    }
   }
   PanelModel pct = openPanel(1);
   pct.rightSubtexts["utxtO_I"] = "%";

@@ -1,0 +1,555 @@
+#include "ui/u_textbox.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QToolButton>
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <qdrawutil.h>
+
+#include "engine/number_text.h"
+#include "platform/alerts.h"
+#include "runs/field_table.h"
+
+namespace {
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A double taken to single precision without the undefined conversion of an
+// out-of-range value: beyond the float range it becomes an infinity.
+float ToSingle(double v) {
+  if (v > FLT_MAX) return INFINITY;
+  if (v < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(v);
+}
+
+// The number a single-precision limit stands for: its shortest decimal text
+// read back as a double, so that a limit of 0.1 clamps to exactly 0.1.
+double ReadBack(float limit) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, limit);
+  *result.ptr = '\0';
+  return std::strtod(buffer, nullptr);
+}
+
+// Focus moves that do not leave the box for another control: a pop-up menu
+// opening, or another window becoming active.
+bool IsTransientFocusMove(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
+const QString kFontName = QStringLiteral("MS UI Gothic");
+
+// QLineEdit's own default length, which stands for "no limit".
+constexpr int kNoLengthLimit = 32767;
+
+}  // namespace
+
+void BoxCallback::operator()() const {
+  const bool hasArgument =
+      argument.isValid() && !(argument.typeId() == QMetaType::QString && argument.toString().isEmpty());
+  if (hasArgument) {
+    if (callWithArgument) callWithArgument(argument);
+  } else if (call) {
+    call();
+  }
+}
+
+// The editable text field of the box. It filters keys in numeric mode and
+// closes every road by which a paste could reach a numeric box.
+class u_TextBoxEditor : public QLineEdit {
+ public:
+  explicit u_TextBoxEditor(u_TextBox* box, QWidget* parent) : QLineEdit(parent), box_(box) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Shift+Insert pastes and Shift+F10 opens the context menu: both are
+    // cancelled in every mode.
+    if (modifiers == Qt::ShiftModifier &&
+        (event->key() == Qt::Key_Insert || event->key() == Qt::Key_F10)) {
+      event->accept();
+      return;
+    }
+    const QString text = event->text();
+    if (box_->numericOnly_ && !NumericKeyAccepted(event, text)) {
+      event->accept();
+      return;
+    }
+    if (modifiers == Qt::NoModifier) emit box_->KeyDown(event->key());
+    for (QChar c : text) emit box_->KeyPress(c);
+    QLineEdit::keyPressEvent(event);
+  }
+
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QLineEdit::keyReleaseEvent(event);
+    emit box_->KeyUp(event->key(), event->modifiers());
+  }
+
+  // Composed input (full-width digits from an input method) never reaches a
+  // numeric box; the input method is off there, and a commit that arrives
+  // anyway is dropped.
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (box_->numericOnly_) {
+      event->accept();
+      return;
+    }
+    QLineEdit::inputMethodEvent(event);
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (box_->numericOnly_) {
+      event->accept();  // no menu, so no paste command
+      return;
+    }
+    QLineEdit::contextMenuEvent(event);
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    emit box_->MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+    // The middle button pastes the primary selection on X11.
+    if (box_->numericOnly_ && event->button() == Qt::MiddleButton) {
+      event->accept();
+      return;
+    }
+    QLineEdit::mousePressEvent(event);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!(box_->numericOnly_ && event->button() == Qt::MiddleButton)) {
+      QLineEdit::mouseReleaseEvent(event);
+    } else {
+      event->accept();
+    }
+    emit box_->MouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      emit box_->Click();
+    }
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit box_->DblClick();
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QLineEdit::mouseMoveEvent(event);
+    emit box_->MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+  }
+
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (box_->numericOnly_) {
+      event->ignore();
+      return;
+    }
+    QLineEdit::dragEnterEvent(event);
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if (IsTransientFocusMove(event->reason())) return;
+    box_->EditorGotFocus();
+    selectAll();
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    if (IsTransientFocusMove(event->reason())) return;
+    box_->EditorLostFocus();
+  }
+
+ private:
+  // Keys of a numeric box: the characters of a number, and the editing and
+  // moving keys. Paste, copy, cut, undo and redo are refused, as is every
+  // other control character.
+  bool NumericKeyAccepted(QKeyEvent* event, const QString& text) const {
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Copy) ||
+        event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo)) {
+      return false;
+    }
+    if (text.isEmpty()) return true;  // moving keys, Delete, modifiers
+    if (text.size() == 1 && (text[0].unicode() < 0x20 || text[0].unicode() == 0x7f)) {
+      switch (event->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape: return true;
+        default: return false;
+      }
+    }
+    for (QChar c : text) {
+      if (!box_->AcceptsCharacter(c)) return false;
+    }
+    return true;
+  }
+
+  u_TextBox* box_;
+};
+
+u_TextBox::u_TextBox(QWidget* parent) : QWidget(parent) {
+  picture1_ = new QWidget(this);
+  picture1_->setAutoFillBackground(true);
+  text1_ = new u_TextBoxEditor(this, picture1_);
+  text1_->setFrame(false);
+  text1_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  text1_->setFont(QFont(kFontName, 9));
+  label1_ = new QLabel(picture1_);
+  label2_ = new QLabel(picture1_);
+  for (QLabel* label : {label1_, label2_}) {
+    QFont font(kFontName);
+    font.setPointSizeF(8.25);
+    label->setFont(font);
+    label->hide();
+  }
+  command1_ = new QToolButton(this);
+  command1_->setText(QStringLiteral("..."));
+  command1_->setFocusPolicy(Qt::NoFocus);
+  command1_->hide();
+
+  setFocusProxy(text1_);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  connect(text1_, &QLineEdit::textChanged, this, [this] { OnTextChanged(); });
+  connect(command1_, &QToolButton::clicked, this, [this] {
+    text1_->setFocus(Qt::OtherFocusReason);
+    emit OnButtonClick();
+  });
+  ApplyColors();
+}
+
+u_TextBox::~u_TextBox() = default;
+
+QString u_TextBox::Text() const { return text1_->text(); }
+
+void u_TextBox::SetText(const QString& text) { text1_->setText(text); }
+
+void u_TextBox::SetTextQuietly(const QString& text) {
+  writingQuietly_ = true;
+  text1_->setText(text);
+  writingQuietly_ = false;
+}
+
+std::optional<double> u_TextBox::NumText() const {
+  const double v = LocaleVal(Text());
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+void u_TextBox::SetNumericOnly(bool on) {
+  numericOnly_ = on;
+  text1_->setAttribute(Qt::WA_InputMethodEnabled, !on);
+  text1_->setInputMethodHints(on ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
+  text1_->setAcceptDrops(!on);
+  Normalize();
+}
+
+void u_TextBox::SetNumberOfDecimals(int decimals) { numberOfDecimals_ = std::max(decimals, 0); }
+
+void u_TextBox::SetNumberOfMinus(bool on) { numberOfMinus_ = on; }
+
+QString u_TextBox::Subtext_Left() const { return label1_->text(); }
+
+void u_TextBox::SetSubtext_Left(const QString& text) {
+  label1_->setText(text);
+  ArrangeBox();
+}
+
+QString u_TextBox::Subtext_Right() const { return label2_->text(); }
+
+void u_TextBox::SetSubtext_Right(const QString& text) {
+  label2_->setText(text);
+  ArrangeBox();
+}
+
+void u_TextBox::SetSubtextFont(const QFont& font) {
+  label1_->setFont(font);
+  label2_->setFont(font);
+  ArrangeBox();
+}
+
+Qt::Alignment u_TextBox::Alignment() const { return text1_->alignment(); }
+
+void u_TextBox::SetAlignment(Qt::Alignment alignment) { text1_->setAlignment(alignment); }
+
+int u_TextBox::MaxLength() const {
+  const int length = text1_->maxLength();
+  return length == kNoLengthLimit ? 0 : length;
+}
+
+void u_TextBox::SetMaxLength(int length) { text1_->setMaxLength(length > 0 ? length : kNoLengthLimit); }
+
+void u_TextBox::SetBorderStyle(bool border) {
+  border_ = border;
+  update();
+}
+
+void u_TextBox::SetTextFont(const QFont& font) {
+  text1_->setFont(font);
+  ArrangeBox();
+}
+
+bool u_TextBox::OnButton() const { return !command1_->isHidden(); }
+
+void u_TextBox::SetOnButton(bool on) {
+  command1_->setVisible(on);
+  ArrangeBox();
+}
+
+void u_TextBox::SetOnButtonText(const QString& caption) {
+  command1_->setArrowType(Qt::NoArrow);
+  command1_->setIcon(QIcon());
+  command1_->setText(caption);
+  command1_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // As wide as the caption plus a margin of 10 pixels.
+  command1_->resize(fontMetrics().horizontalAdvance(caption) + 10, command1_->height());
+  ArrangeBox();
+}
+
+void u_TextBox::SetOnButtonArrow(Qt::ArrowType arrow) {
+  command1_->setIcon(QIcon());
+  command1_->setArrowType(arrow);
+  command1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  command1_->resize(fontMetrics().height() + 4, command1_->height());
+  ArrangeBox();
+}
+
+void u_TextBox::SetOnButtonIcon(const QIcon& icon) {
+  command1_->setArrowType(Qt::NoArrow);
+  command1_->setIcon(icon);
+  command1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  command1_->resize(fontMetrics().height() + 4, command1_->height());
+  ArrangeBox();
+}
+
+void u_TextBox::SetOnButton_ToolTipText(const QString& tip) { command1_->setToolTip(tip); }
+
+void u_TextBox::SetForeColor(const QColor& color) {
+  foreColor_ = color;
+  ApplyColors();
+}
+
+void u_TextBox::SetBackColor(const QColor& color) {
+  backColor_ = color;
+  ApplyColors();
+}
+
+void u_TextBox::SetSubtext_LeftColor(const QColor& color) {
+  leftColor_ = color;
+  ApplyColors();
+}
+
+void u_TextBox::SetSubtext_RightColor(const QColor& color) {
+  rightColor_ = color;
+  ApplyColors();
+}
+
+bool u_TextBox::OwnEnabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+
+bool u_TextBox::AcceptsCharacter(QChar c) const {
+  if (IsAsciiDigit(c)) return true;
+  if (c == DecimalSeparator && numberOfDecimals_ > 0) return true;
+  if (c == u'-' && numberOfMinus_) return true;
+  if (c == NegativeSign && min_ < 0) return true;
+  return false;
+}
+
+// Keeps the leading run of characters that can belong to a number (and the
+// letter "m" of a unit); the text is cut at the first other character.
+QString u_TextBox::FilterNumericText(const QString& text) const {
+  if (!numericOnly_ || text.isEmpty() || text == kAnswerPlaceholder) return text;
+  qsizetype kept = 0;
+  for (; kept < text.size(); ++kept) {
+    const QChar c = text[kept];
+    if (!(c == NegativeSign || c == DecimalSeparator || c == GroupSeparator || IsAsciiDigit(c) ||
+          c == u'm')) {
+      break;
+    }
+  }
+  return text.left(kept);
+}
+
+// Every change of the text, typed or set: text that slipped past the key
+// filter is cut with a beep; then Change and the change callback follow.
+void u_TextBox::OnTextChanged() {
+  if (writingQuietly_) return;
+  if ((suppressReset_ && *suppressReset_) || !OwnEnabled()) return;
+  const QString text = text1_->text();
+  const QString filtered = FilterNumericText(text);
+  if (filtered != text) {
+    SoundBeep();
+    text1_->setText(filtered);  // processed again, nested, for the shortened text
+  } else {
+    emit Change();
+  }
+  change_();
+}
+
+void u_TextBox::Normalize() {
+  const QString text = Text();
+  if (!numericOnly_ || text.isEmpty() || text == kAnswerPlaceholder) return;
+  double v = LocaleVal(text);
+  if (!std::isfinite(v)) return;
+  if (!(max_ == 0 && min_ == 0)) {
+    if (ToSingle(v) > max_) v = ReadBack(max_);
+    if (min_ > ToSingle(v)) v = ReadBack(min_);
+  }
+  v += 0.0;  // "-0" is written as 0
+  const QString formatted = QString::number(v, 'f', numberOfDecimals_);
+  // Only a text that stands for exactly the same value replaces the typed
+  // one: extra decimals are kept rather than rounded away.
+  if (LocaleVal(formatted) == v) SetText(formatted);
+}
+
+void u_TextBox::EditorGotFocus() { gotFocus_(); }
+
+void u_TextBox::EditorLostFocus() {
+  Normalize();
+  lostFocus_();
+}
+
+void u_TextBox::ApplyColors() {
+  const bool on = OwnEnabled();
+  QColor back = backColor_;
+  QColor text = foreColor_;
+  QColor left = leftColor_;
+  QColor right = rightColor_;
+  if (!on) {
+    const QWidget* container = parentWidget();
+    back = container ? container->palette().color(container->backgroundRole())
+                     : QApplication::palette().color(QPalette::Window);
+    text = left = right = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+  }
+  // Every colour group gets the colour, so that Qt's own disabled look does
+  // not override the one chosen here.
+  auto paint = [](QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+  };
+  paint(this, QPalette::Window, back);
+  paint(picture1_, QPalette::Window, back);
+  paint(text1_, QPalette::Base, back);
+  paint(text1_, QPalette::Text, text);
+  paint(label1_, QPalette::WindowText, left);
+  paint(label2_, QPalette::WindowText, right);
+  update();
+}
+
+void u_TextBox::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) {
+    command1_->setEnabled(OwnEnabled());
+    ApplyColors();
+  }
+}
+
+void u_TextBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeBox();
+}
+
+void u_TextBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  if (border_) qDrawWinPanel(&painter, rect(), palette(), true);
+}
+
+// Places the parts inside a 2-pixel border: the button at the right end, the
+// left sub-text 4 pixels from the left, the right sub-text 4 pixels from the
+// right, and the text field in the width between them.
+void u_TextBox::ArrangeBox() {
+  const int d = std::max(width() - 4, 0);
+  const int e = std::max(height() - 4, 0);
+  int frameWidth = d;
+  if (OnButton()) {
+    const int buttonWidth = command1_->width();
+    command1_->setGeometry(2 + d - buttonWidth, 2, buttonWidth, e);
+    if (d - buttonWidth >= 0) frameWidth = d - buttonWidth;
+  }
+  picture1_->setGeometry(2, 2, frameWidth, e);
+  const int w = frameWidth;
+  const int h = e;
+
+  int left = 0;
+  int remaining = w;
+  if (!label1_->text().isEmpty()) {
+    label1_->adjustSize();
+    label1_->move(4, (h - label1_->height()) / 2);
+    label1_->show();
+    left = label1_->x() + label1_->width();
+    remaining = w - left;
+  } else {
+    label1_->hide();
+  }
+  if (!label2_->text().isEmpty()) {
+    label2_->adjustSize();
+    label2_->move(w - label2_->width() - 4, (h - label2_->height()) / 2);
+    label2_->show();
+    remaining -= label2_->width() + 4;
+  } else {
+    label2_->hide();
+  }
+  text1_->setGeometry(left, 0, std::max(remaining, 0), h);
+}
+
+QIcon SlopeUnitToggleIcon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(40, 40, 40), 1.4));
+  painter.setBrush(QColor(40, 40, 40));
+  // Upper arrow to the right, lower arrow to the left.
+  painter.drawLine(QPointF(2, 5), QPointF(11, 5));
+  painter.drawPolygon(QPolygonF({QPointF(14, 5), QPointF(10, 2), QPointF(10, 8)}));
+  painter.drawLine(QPointF(5, 11), QPointF(14, 11));
+  painter.drawPolygon(QPolygonF({QPointF(2, 11), QPointF(6, 8), QPointF(6, 14)}));
+  painter.end();
+  return QIcon(pixmap);
+}
+
+void ConfigureBox(u_TextBox& box, const InputBoxField& field) {
+  box.setObjectName(field.name);
+  box.SetNumberOfDecimals(field.decimals);
+  box.SetNumberOfMinus(field.acceptsMinus);
+  box.SetAlignment(field.leftAligned ? (Qt::AlignLeft | Qt::AlignVCenter)
+                                     : (Qt::AlignHCenter | Qt::AlignVCenter));
+  QFont subtextFont(kFontName);
+  subtextFont.setPointSize(8);
+  box.SetSubtextFont(subtextFont);
+  box.SetSubtext_Left(field.subtextLeft);
+  box.SetSubtext_Right(field.subtextRight);
+  switch (field.button) {
+    case BoxButton::None: box.SetOnButton(false); break;
+    case BoxButton::RoughnessList:
+      box.SetOnButtonArrow(Qt::DownArrow);
+      box.SetOnButton(true);
+      break;
+    case BoxButton::SlopeUnit:
+      box.SetOnButtonIcon(SlopeUnitToggleIcon());
+      box.SetOnButton(true);
+      break;
+  }
+  box.SetOnButton_ToolTipText(field.buttonToolTip);
+  box.SetTextQuietly(field.initialText);
+  box.SetNumericOnly(field.numericOnly);
+}

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/hood.h"
+#include "engine/horseshoe.h"
+#include "engine/pipe.h"
+#include "platform/alerts.h"
+#include "qstring_printer.h"
+
+namespace {
+
+const double kPi = std::acos(-1.0);
+
+// ---------------------------------------------------------------------------
+// Properties over a table of hood and horseshoe shapes.
+
+struct Values {
+  double A = 0, P = 0, T = 0, n = 0;
+};
+
+struct Shape {
+  const char* name;
+  std::function<QString(double, Values&)> section;
+  // 0, the zone boundaries, the top; computed from the geometry here, not
+  // read back from the code under test.
+  std::vector<double> edges;
+  double n;  // the one roughness of every wetted part
+};
+
+Shape Hood(const char* name, double H, double r, double K, double B, double BH, double n) {
+  const bool semicircular = BH == 0 || BH == 2 * r;
+  const double rise = semicircular ? r : r - std::sqrt(r * r - BH * BH / 4);  // hood arc height
+  const double Kr = K * r;
+  const double H2 = K > 0 ? Kr - std::sqrt(Kr * Kr - B * B / 4) : 0;
+  std::vector<double> edges{0};
+  if (K > 0) edges.push_back(H2);
+  edges.push_back(H - rise);
+  edges.push_back(H);
+  auto section = [=](double h, Values& v) {
+    HoodValues out;
+    const QString err = HoodSection(h, H, r, K, B, n, n, n, BH, out);
+    v = {out.A, out.P, out.T, out.n};
+    return err;
+  };
+  return {name, section, edges, n};
+}
+
+Shape Horseshoe(const char* name, double r, double K, double n) {
+  const double B = r * (1 - K + std::sqrt(K * K + 2 * K - 1));
+  auto section = [=](double h, Values& v) {
+    HorseshoeValues out;
+    const QString err = HorseshoeSection(h, r, K, n, n, n, out);
+    v = {out.A, out.P, out.T, out.n};
+    return err;
+  };
+  return {name, section, {0, r - B / 2, r, 2 * r}, n};
+}
+
+std::vector<Shape> Shapes() {
+  return {
+      Hood("hood: semicircle, flat invert", 2.0, 0.8, 0, 1.2, 1.6, 0.014),
+      Hood("hood: semicircle (BH = 0), arched invert", 2.0, 0.8, 2, 1.2, 0, 0.015),
+      Hood("hood: partial arc, flat invert", 1.8, 1.0, 0, 1.0, 1.6, 0.013),
+      Hood("hood: partial arc, arched invert", 2.2, 1.0, 1.2, 1.4, 1.8, 0.016),
+      Horseshoe("horseshoe: K = 1", 1.0, 1, 0.013),
+      Horseshoe("horseshoe: K = 2", 1.0, 2, 0.014),
+      Horseshoe("horseshoe: K = 3.5", 0.7, 3.5, 0.015),
+  };
+}
+
+Values At(const Shape& s, double h) {
+  Values v;
+  EXPECT_EQ(s.section(h, v), "") << "h = " << h;
+  return v;
+}
+
+// A, P and T do not jump where one zone formula hands over to the next.
+TEST(ConduitSections, ContinuousAcrossZoneBoundaries) {
+  const double eps = 1e-9;
+  for (const Shape& s : Shapes()) {
+    for (size_t i = 1; i + 1 < s.edges.size(); ++i) {
+      const double b = s.edges[i];
+      SCOPED_TRACE(testing::Message() << s.name << ", boundary " << b);
+      const Values below = At(s, b - eps), at = At(s, b), above = At(s, b + eps);
+      for (const Values& v : {at, above}) {
+        EXPECT_NEAR(v.A, below.A, 1e-7);
+        EXPECT_NEAR(v.P, below.P, 1e-7);
+        EXPECT_NEAR(v.T, below.T, 1e-7);
+      }
+    }
+    // The full section closes the last zone.
+    SCOPED_TRACE(s.name);
+    const double top = s.edges.back();
+    const Values nearTop = At(s, top - eps), full = At(s, top);
+    EXPECT_NEAR(full.A, nearTop.A, 1e-7);
+    EXPECT_NEAR(full.P, nearTop.P, 1e-4);  // the crown closes like sqrt(eps)
+    EXPECT_NEAR(full.T, 0, 1e-15);
+  }
+}
+
+// Inside every zone dA/dh = T: Simpson's rule over the surface width must
+// give the growth of the area. This checks each zone's area formula against
+// its own width formula, which are derived independently.
+TEST(ConduitSections, AreaGrowsByTheSurfaceWidth) {
+  for (const Shape& s : Shapes()) {
+    for (size_t i = 0; i + 1 < s.edges.size(); ++i) {
+      // Keep clear of the square-root behaviour of T at the invert and crown.
+      const double lo = s.edges[i] + (i == 0 ? 1e-3 : 0);
+      const double hi = s.edges[i + 1] - (i + 2 == s.edges.size() ? 1e-3 : 0);
+      SCOPED_TRACE(testing::Message() << s.name << ", zone " << lo << " to " << hi);
+      const int steps = 2000;
+      const double dh = (hi - lo) / steps;
+      double integral = 0;
+      for (int k = 0; k <= steps; ++k) {
+        const double w = (k == 0 || k == steps) ? 1 : (k % 2 ? 4 : 2);
+        integral += w * At(s, lo + k * dh).T;
+      }
+      integral *= dh / 3;
+      EXPECT_NEAR(At(s, hi).A - At(s, lo).A, integral, 1e-8);
+    }
+  }
+}
+
+// One roughness on every wetted part gives back that roughness in every zone.
+TEST(ConduitSections, CompositeRoughnessOfOneRoughness) {
+  for (const Shape& s : Shapes()) {
+    SCOPED_TRACE(s.name);
+    for (size_t i = 0; i + 1 < s.edges.size(); ++i) {
+      for (double f : {0.25, 0.5, 1.0}) {
+        const double h = s.edges[i] + f * (s.edges[i + 1] - s.edges[i]);
+        EXPECT_NEAR(At(s, h).n, s.n, 1e-15) << "h = " << h;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hood edge values.
+
+// H = 2, r = 0.8, B = 1.2, BH = 1.6 = 2r (semicircle), flat invert: walls
+// 1.2 high widening from 1.2 to 1.6. At the wall top A = (1.2 + 1.6)/2*1.2,
+// P = 1.2 + 2*sqrt(0.2^2 + 1.2^2); full: plus the half circle.
+TEST(HoodSection, SemicircleOnFlatInvert) {
+  for (double BH : {1.6, 0.0}) {  // both mean a semicircular hood
+    SCOPED_TRACE(BH);
+    HoodValues v;
+    ASSERT_EQ(HoodSection(1.2, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, BH, v), "");
+    EXPECT_NEAR(v.A, 1.68, 1e-12);
+    EXPECT_NEAR(v.P, 1.2 + 2 * std::sqrt(1.48), 1e-12);  // 3.633
+    EXPECT_NEAR(v.T, 1.6, 1e-12);
+    EXPECT_NEAR(v.H1, 1.2, 1e-12);
+    EXPECT_EQ(v.H2, 0);
+    EXPECT_EQ(v.ShitaB, 0);
+    EXPECT_NEAR(v.Shita, kPi / 2, 1e-15);
+
+    ASSERT_EQ(HoodSection(2.0, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, BH, v), "");
+    EXPECT_NEAR(v.A, 1.68 + kPi * 0.64 / 2, 1e-12);                         // 2.685
+    EXPECT_NEAR(v.P, 1.2 + 2 * std::sqrt(1.48) + kPi * 0.8, 1e-12);         // 6.146
+    EXPECT_NEAR(v.T, 0, 1e-12);
+    EXPECT_NEAR(v.Shitah, 0, 1e-12);
+  }
+}
+
+// The same with an invert arc of radius K*r = 1.6 under the chord 1.2:
+// thetaB = asin(0.375), H2 = 1.6 - sqrt(2.2) = 0.117, the invert segment
+// 1.6^2*thetaB - 0.6*sqrt(2.2), walls H1 = 1.2 - H2 from 1.2 to 1.6 wide.
+TEST(HoodSection, SemicircleOnArchedInvert) {
+  const double thetaB = std::asin(0.375), H2 = 1.6 - std::sqrt(2.2), H1 = 1.2 - H2;
+  const double segment = 2.56 * thetaB - 0.6 * std::sqrt(2.2);
+  HoodValues v;
+  ASSERT_EQ(HoodSection(1.2, 2.0, 0.8, 2, 1.2, 0.015, 0.015, 0.015, 1.6, v), "");
+  EXPECT_NEAR(v.ShitaB, thetaB, 1e-12);
+  EXPECT_NEAR(v.H2, H2, 1e-12);
+  EXPECT_NEAR(v.H1, H1, 1e-12);
+  EXPECT_NEAR(v.A, segment + 1.4 * H1, 1e-12);                          // 1.611
+  EXPECT_NEAR(v.P, 3.2 * thetaB + 2 * std::sqrt(0.04 + H1 * H1), 1e-12);  // 3.433
+  EXPECT_NEAR(v.T, 1.6, 1e-12);
+}
+
+// In the hood zone each wetted length carries its own roughness: invert n1,
+// walls n2, hood n3, weighted by length^1 and n^1.5.
+TEST(HoodSection, RoughnessOfEachWettedPart) {
+  const double n1 = 0.012, n2 = 0.016, n3 = 0.02, h = 1.6;
+  HoodValues v;
+  ASSERT_EQ(HoodSection(h, 2.0, 0.8, 2, 1.2, n1, n2, n3, 1.6, v), "");
+  const double thetaB = std::asin(0.375), H1 = 1.2 - (1.6 - std::sqrt(2.2));
+  const double theta = std::acos((h - 2.0 + 0.8) / 0.8);
+  const double P1 = 3.2 * thetaB, P2 = 2 * std::sqrt(0.04 + H1 * H1), P3 = 0.8 * (kPi - 2 * theta);
+  EXPECT_NEAR(v.Shitah, theta, 1e-12);
+  EXPECT_NEAR(v.P, P1 + P2 + P3, 1e-12);
+  const double n = std::pow(
+      (P1 * std::pow(n1, 1.5) + P2 * std::pow(n2, 1.5) + P3 * std::pow(n3, 1.5)) / v.P, 2.0 / 3);
+  EXPECT_NEAR(v.n, n, 1e-15);
+}
+
+TEST(HoodSection, EmptyAndOverfullSections) {
+  HoodValues v;
+  // Flat invert, no water: the bottom alone is the perimeter.
+  ASSERT_EQ(HoodSection(0, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v), "");
+  EXPECT_EQ(v.A, 0);
+  EXPECT_NEAR(v.P, 1.2, 1e-15);
+  EXPECT_NEAR(v.T, 1.2, 1e-15);
+  // Arched invert, no water: zero perimeter.
+  EXPECT_EQ(HoodSection(0, 2.0, 0.8, 2, 1.2, 0.015, 0.015, 0.015, 1.6, v), "エラー");
+  EXPECT_EQ(HoodSection(-0.1, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v), "エラー");
+  EXPECT_EQ(HoodSection(NAN, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v), "エラー");
+  EXPECT_EQ(HoodSection(2.0 + 1e-9, 2.0, 0.8, 0, 1.2, 0.015, 0.015, 0.015, 1.6, v),
+            "水深がほろ高より大きいです。");
+}
+
+// A total height too small for hood and invert shows as a negative wall
+// height, which the run reports; the section still answers at mid-height.
+TEST(HoodSection, NegativeWallHeightIsReported) {
+  HoodValues v;
+  int beeps = 0;
+  const BeepHandler old = SetBeepHandler([&] { ++beeps; });
+  EXPECT_EQ(HoodSection(0.45, 0.9, 0.8, 2, 1.2, 0.015, 0.015, 0.015, 1.6, v), "");
+  SetBeepHandler(old);
+  EXPECT_NEAR(v.H1, 0.9 - 0.8 - (1.6 - std::sqrt(2.2)), 1e-12);  // -0.0168
+  EXPECT_EQ(beeps, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Horseshoe edge values.
+
+// K = 1 is a circle of diameter 2r: every depth agrees with the pipe.
+TEST(HorseshoeSection, CircleAgreesWithThePipe) {
+  const double r = 0.75;
+  HorseshoeValues v;
+  ASSERT_EQ(HorseshoeSection(0.3, r, 1, 0.013, 0.013, 0.013, v), "");
+  EXPECT_NEAR(v.B, std::sqrt(2.0) * r, 1e-15);
+  EXPECT_NEAR(v.H2, (1 - std::sqrt(2.0) / 2) * r, 1e-15);
+  EXPECT_NEAR(v.ShitaB, kPi / 4, 1e-15);
+  for (double h : {0.05, 0.2, v.H2, 0.5, r, 1.0, 1.4, 2 * r}) {
+    SCOPED_TRACE(h);
+    double A, P, T, phi;
+    ASSERT_EQ(PipeSection(h, 2 * r, A, P, T, phi), "");
+    ASSERT_EQ(HorseshoeSection(h, r, 1, 0.013, 0.013, 0.013, v), "");
+    EXPECT_NEAR(v.A, A, 1e-12);
+    EXPECT_NEAR(v.P, P, 1e-12);
+    EXPECT_NEAR(v.T, T, 1e-12);
+  }
+  EXPECT_NEAR(v.A, kPi * r * r, 1e-12);
+  EXPECT_NEAR(v.P, 2 * kPi * r, 1e-12);
+}
+
+// K = 2, r = 1: B = sqrt(7) - 1, thetaB = asin(B/4); the stated four-decimal
+// values of the full section.
+TEST(HorseshoeSection, RadiusFactorTwo) {
+  HorseshoeValues v;
+  ASSERT_EQ(HorseshoeSection(2.0, 1.0, 2, 0.015, 0.015, 0.015, v), "");
+  EXPECT_NEAR(v.B, std::sqrt(7.0) - 1, 1e-15);
+  EXPECT_NEAR(v.B, 1.6458, 5e-5);
+  EXPECT_NEAR(v.H1, 0.8229, 5e-5);
+  EXPECT_NEAR(v.H2, 0.1771, 5e-5);
+  EXPECT_NEAR(v.ShitaB, 0.4240, 5e-5);
+  EXPECT_NEAR(v.A, 3.3173, 5e-5);
+  EXPECT_NEAR(v.P, 6.5338, 5e-5);
+  EXPECT_NEAR(v.T, 0, 1e-15);
+  ASSERT_EQ(HorseshoeSection(1.0, 1.0, 2, 0.015, 0.015, 0.015, v), "");
+  EXPECT_NEAR(v.T, 2.0, 1e-15);  // the springline is 2r wide
+}
+
+// The full section writes the roof angle 0 instead of keeping an old one.
+TEST(HorseshoeSection, FullSectionWritesItsAngle) {
+  HorseshoeValues v;
+  ASSERT_EQ(HorseshoeSection(1.5, 1.0, 2, 0.015, 0.015, 0.015, v), "");
+  ASSERT_GT(v.Shitah, 0);
+  ASSERT_EQ(HorseshoeSection(2.0, 1.0, 2, 0.015, 0.015, 0.015, v), "");
+  EXPECT_EQ(v.Shitah, 0);
+}
+
+TEST(HorseshoeSection, EmptyAndOverfullSections) {
+  HorseshoeValues v;
+  EXPECT_EQ(HorseshoeSection(0, 1.0, 2, 0.015, 0.015, 0.015, v), "不明なエラー");
+  EXPECT_EQ(HorseshoeSection(2.0 + 1e-9, 1.0, 2, 0.015, 0.015, 0.015, v),
+            "水深が全高より大きいです。");
+  EXPECT_EQ(HorseshoeSection(0.5, 0, 2, 0.015, 0.015, 0.015, v), "水深が全高より大きいです。");
+  EXPECT_EQ(HorseshoeSection(NAN, 1.0, 2, 0.015, 0.015, 0.015, v), "不明なエラー");
+}
+
+// ---------------------------------------------------------------------------
+// Depths of maximum discharge.
+
+// Discharge of a closed section by Manning, for checking a found peak.
+double ManningQ(double A, double P, double n) { return A * GetV(A / P, 0.001, n, FlowFormula::Manning); }
+
+// A horseshoe with K = 1 is a pipe of diameter 2r: the same optimum depth
+// ratio 0.9381812162 (see the pipe tests).
+TEST(HorseshoeMaxFlowDepth, CircleHasThePipeOptimum) {
+  double h = -1;
+  ASSERT_EQ(HorseshoeMaxFlowDepth(0.6, 1, 0.013, 0.013, 0.013, 0.001, FlowFormula::Manning, 6, h),
+            "");
+  EXPECT_NEAR(h / 1.2, 0.9381812161606071, 1e-7);
+}
+
+// For other shapes the found depth is the peak of a fine independent scan.
+TEST(ConduitMaxFlowDepth, FindsThePeak) {
+  struct Row {
+    const char* name;
+    std::function<QString(double&)> search;
+    std::function<double(double)> discharge;
+    double lo, hi;  // scan range
+  };
+  const auto hoodQ = [](double H, double r, double K, double B, double BH) {
+    return [=](double h) {
+      HoodValues v;
+      EXPECT_EQ(HoodSection(h, H, r, K, B, 0.013, 0.015, 0.017, BH, v), "");
+      return v.A * GetV(v.A / v.P, 0.001, v.n, FlowFormula::Manning);
+    };
+  };
+  const auto shoeQ = [](double r, double K) {
+    return [=](double h) {
+      HorseshoeValues v;
+      EXPECT_EQ(HorseshoeSection(h, r, K, 0.013, 0.015, 0.017, v), "");
+      return ManningQ(v.A, v.P, v.n);
+    };
+  };
+  const Row rows[] = {
+      {"hood, semicircle on flat invert",
+       [](double& h) {
+         return HoodMaxFlowDepth(2.0, 0.8, 0, 1.2, 0.013, 0.015, 0.017, 1.6, 0.001,
+                                 FlowFormula::Manning, 6, h);
+       },
+       hoodQ(2.0, 0.8, 0, 1.2, 1.6), 1.5, 2.0},
+      {"hood, partial arc on arched invert",
+       [](double& h) {
+         return HoodMaxFlowDepth(2.2, 1.0, 1.2, 1.4, 0.013, 0.015, 0.017, 1.8, 0.001,
+                                 FlowFormula::Manning, 6, h);
+       },
+       hoodQ(2.2, 1.0, 1.2, 1.4, 1.8), 1.6, 2.2},
+      // A hood radius of 4 over a total height of 1.2: the search starts
+      // below the invert, where nothing flows.
+      {"hood, shallow roof on a low box",
+       [](double& h) {
+         return HoodMaxFlowDepth(1.2, 4.0, 0, 1.0, 0.013, 0.015, 0.017, 1.6, 0.001,
+                                 FlowFormula::Manning, 6, h);
+       },
+       hoodQ(1.2, 4.0, 0, 1.0, 1.6), 0.8, 1.2},
+      {"horseshoe, K = 2",
+       [](double& h) {
+         return HorseshoeMaxFlowDepth(1.0, 2, 0.013, 0.015, 0.017, 0.001, FlowFormula::Manning, 6,
+                                      h);
+       },
+       shoeQ(1.0, 2), 1.6, 2.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    double h = -1;
+    ASSERT_EQ(row.search(h), "");
+    double peak = row.lo, peakQ = 0;
+    const int steps = 40000;
+    for (int k = 0; k <= steps; ++k) {
+      const double x = row.lo + (row.hi - row.lo) * k / steps;
+      const double q = row.discharge(x);
+      if (q > peakQ) {
+        peakQ = q;
+        peak = x;
+      }
+    }
+    EXPECT_NEAR(h, peak, 2 * (row.hi - row.lo) / steps);
+    EXPECT_GE(row.discharge(h), peakQ * (1 - 1e-12));
+  }
+}
+
+// A very rough roof makes the discharge peak where the water first touches
+// it, below the depths the search starts from: the search then stops at its
+// lowest reach, and the check 1 mm lower finds more discharge.
+TEST(ConduitMaxFlowDepth, PeakBelowTheSearchRangeFailsTheCheck) {
+  double h = 5;
+  EXPECT_EQ(HoodMaxFlowDepth(2.0, 0.8, 0, 1.2, 0.013, 0.013, 0.5, 1.6, 0.001,
+                             FlowFormula::Manning, 6, h),
+            "最大流下水深の計算エラー");
+  EXPECT_EQ(h, 0);
+  h = 5;
+  EXPECT_EQ(HorseshoeMaxFlowDepth(1.0, 2, 0.013, 0.013, 0.5, 0.001, FlowFormula::Manning, 6, h),
+            "最大流下水深の計算エラー");
+  EXPECT_EQ(h, 0);
+}
+
+// In a horseshoe 1 cm high the check 1 mm above the optimum lies above the
+// crown: that section fails, is reported by the error box "Err" and counts
+// as no discharge, so the optimum stands.
+TEST(HorseshoeMaxFlowDepth, CheckAboveTheCrownCountsAsNoDischarge) {
+  QStringList boxes;
+  const ErrorBoxHandler old = SetErrorBoxHandler([&](const QString& t) { boxes << t; });
+  double h = -1;
+  const QString err =
+      HorseshoeMaxFlowDepth(0.005, 1, 0.013, 0.013, 0.013, 0.001, FlowFormula::Manning, 6, h);
+  SetErrorBoxHandler(old);
+  EXPECT_EQ(err, "");
+  EXPECT_NEAR(h / 0.01, 0.9381812161606071, 1e-6);
+  EXPECT_EQ(boxes, QStringList{QStringLiteral("Err")});
+}
+
+TEST(ConduitMaxFlowDepth, NoDischargeFails) {
+  double h = 5;
+  EXPECT_EQ(HoodMaxFlowDepth(2.0, 0.8, 0, 1.2, 0.013, 0.013, 0.013, 1.6, 0, FlowFormula::Manning,
+                             6, h),
+            "不明なエラー");
+  EXPECT_EQ(h, 0);
+  h = 5;
+  EXPECT_EQ(HorseshoeMaxFlowDepth(1.0, 2, 0.013, 0.013, 0.013, 0, FlowFormula::Manning, 6, h),
+            "不明なエラー");
+  EXPECT_EQ(h, 0);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "runs/calc_json.h"
+
+namespace {
+
+struct CalcRun {
+  int exitCode = -1;
+  QJsonObject answer;
+  QString errorText;
+};
+
+// Runs the real command-line calculator with the request on standard input.
+CalcRun runCalc(const QByteArray& request) {
+  QProcess p;
+  p.start(QStringLiteral(RILLO3_CALC_EXE), {"-"});
+  p.write(request);
+  p.closeWriteChannel();
+  p.waitForFinished(30000);
+  CalcRun r;
+  r.exitCode = p.exitCode();
+  r.answer = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  r.errorText = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+const QByteArray kWorkedCase = R"({"section": "OPEN", "panel": {
+  "optO_CalcType": 1, "utxtO_Q": "4.605", "utxtO_I": "1000",
+  "utxtO_Na_1": "0.015", "utxtO_Ma_1": "1", "utxtO_Ba": "2", "chkO_Genkai": false}})";
+
+TEST(CalcJson, WorkedCaseThroughTheProgram) {
+  const CalcRun r = runCalc(kWorkedCase);
+  ASSERT_EQ(r.exitCode, 0) << r.errorText.toStdString();
+  EXPECT_TRUE(r.answer["inputsComplete"].toBool());
+  EXPECT_TRUE(r.answer["errors"].toArray().isEmpty());
+  EXPECT_EQ(r.answer["writes"].toObject()["utxtO_H"].toString(), "1.000");
+  const QJsonObject store = r.answer["store"].toObject();
+  EXPECT_EQ(store["H"].toDouble(), 0.9999865);  // full precision survives the round trip
+  EXPECT_EQ(store["V"].toString(), "1.535");
+  const QJsonArray lines = r.answer["lines"].toArray();
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[1].toObject()["label"].toString(), "計算水深 h");
+  EXPECT_EQ(lines[2].toObject()["regime"].toString(), "(常流)");
+}
+
+TEST(CalcJson, ErrorsAndSettings) {
+  // Missing inputs: errors listed, no store, exit code 1.
+  const CalcRun missing = runCalc(R"({"section": "OPEN", "explicit": false, "panel": {"utxtO_Q": "1"}})");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_FALSE(missing.answer["inputsComplete"].toBool());
+  EXPECT_EQ(missing.answer["errors"].toArray().first().toString(), "入力が未完了");
+  EXPECT_FALSE(missing.answer.contains("store"));
+
+  // A different gravity adds its tip; list indexes select their items.
+  QJsonObject request = QJsonDocument::fromJson(kWorkedCase).object();
+  request["settings"] = QJsonObject{{"g", 9.7}, {"MarumeH", 1}};
+  QJsonObject panel = request["panel"].toObject();
+  panel["chkO_Fb"] = true;
+  panel["cboO_Fb_c"] = 0;
+  request["panel"] = panel;
+  const CalcRun g = runCalc(QJsonDocument(request).toJson());
+  ASSERT_EQ(g.exitCode, 0) << g.errorText.toStdString();
+  EXPECT_TRUE(g.answer["tips"].toArray().contains("環境設定によって、重力加速度が 9.8m/sec^2 以外に設定されています"));
+  EXPECT_FALSE(g.answer["store"].toObject()["Fbtext"].toString().contains("～"));
+}
+
+TEST(CalcJson, UnusableInputIsRefused) {
+  struct Row {
+    const char* name;
+    const char* json;
+    const char* reason;
+  } rows[] = {
+      {"not JSON", "{", "unreadable JSON"},
+      {"unknown section", R"({"section": "ROUND"})", "section"},
+      {"unknown control", R"({"section": "OPEN", "panel": {"utxtX": "1"}})", "unknown control"},
+      {"box with a number", R"({"section": "OPEN", "panel": {"utxtO_Q": 1}})", "utxtO_Q"},
+      {"check with text", R"({"section": "OPEN", "panel": {"chkO_Fb": "yes"}})", "chkO_Fb"},
+      {"list index out of range", R"({"section": "OPEN", "panel": {"cboSiki": 7}})", "cboSiki"},
+      {"unknown setting", R"({"section": "OPEN", "settings": {"Gravity": 9.8}})", "Gravity"},
+      {"bad unit", R"({"section": "OPEN", "panel": {"utxtO_I.Subtext_Right": "x"}})", "utxtO_I"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CalcRun r = runCalc(row.json);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.errorText.contains(QLatin1String(row.reason))) << r.errorText.toStdString();
+    EXPECT_TRUE(r.answer.isEmpty());
+  }
+}
+
+TEST(CalcJson, PercentUnitAndTargetBoxes) {
+  CalcRequest request;
+  QString error;
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "OPEN", "panel": {"optO_CalcType": 0,
+      "utxtO_I.Subtext_Right": "%"}})", request, error)) << error.toStdString();
+  EXPECT_EQ(request.panel.RightSubtext("utxtO_I"), "%");
+  // The depth box is an input again once the target is Q: it starts empty.
+  EXPECT_EQ(request.panel.Text("utxtO_H"), "");
+  EXPECT_TRUE(request.explicitRun);
+
+  // The pipe's depth method list holds its items again once the depth is
+  // not the target; a chosen method is kept.
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"optP_CalcType": 0}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "管径");
+  EXPECT_EQ(request.panel.Text("utxtP_D"), "答えを求める");
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"optP_CalcType": 1, "cboP_H": 5}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "直接入力");
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"cboP_H": 5}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "答えを求める");
+}
+
+}  // namespace
