@@ -54,7 +54,6 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
       return false;
     }
     if (CompValue(Qc, Q, settings.CompKeta)) return true;
-    bool refine = false;
     if (Qc < Q && !atMax(h, hmax, settings)) {
       if (h + s == h) {
         messages.errors << programError();
@@ -64,25 +63,22 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
       continue;
     }
     if (Qc < Q) {
+      // At the depth of maximum discharge: refine, unless the run's guard
+      // says no finer step can help.
       const bool tooMuch = spec.guard == MaxDepthGuard::DepthBelow1mm ? h < 0.001 : s < 0.001;
       if (tooMuch) {
         messages.errors << QStringLiteral("流量が多すぎて流下できません");
         return false;
       }
-      refine = true;
-    } else {
-      if (h == 0.001) {
-        messages.errors << spec.tooShallow;
-        return false;
-      }
-      refine = true;
+    } else if (h == 0.001) {
+      messages.errors << spec.tooShallow;
+      return false;
     }
-    if (refine) {
-      h = StepDecimal(h, -s, decimals);
-      ++decimals;
-      s /= 10;
-      h = StepDecimal(h, s, decimals);
-    }
+    // Overshot (or at the maximum): one step back, then a ten times finer one.
+    h = StepDecimal(h, -s, decimals);
+    ++decimals;
+    s /= 10;
+    h = StepDecimal(h, s, decimals);
   }
 }
 
