@@ -5,7 +5,7 @@
 #include "engine/hood.h"
 #include "engine/rounding.h"
 #include "runs/conduit_search.h"
-#include "runs/open_common.h"
+#include "runs/run_checks.h"
 
 namespace {
 
@@ -17,19 +17,12 @@ struct HoodInputs {
   double n1 = 0, n2 = 0, n3 = 0, r = 0, BH = 0, H = 0, B = 0, K = 0;
 };
 
-// "optH_CalcType": 0 Q, 1 h, 2 I.
-CalcTarget TargetFromOption(int option) {
-  return option == 0 ? CalcTarget::Discharge : option == 2 ? CalcTarget::Slope : CalcTarget::Depth;
-}
-
 bool inputsMissing(const PanelModel& panel, CalcTarget target) {
   QStringList needed{"utxtH_N1", "utxtH_N2", "utxtH_N3", "utxtH_R1", "utxtH_BH", "utxtH_Y", "utxtH_B", "utxtH_K"};
   if (target != CalcTarget::Discharge) needed << "utxtH_Q";
   if (target != CalcTarget::Depth) needed << "utxtH_H";
   if (target != CalcTarget::Slope) needed << "utxtH_I";
-  for (const QString& name : needed)
-    if (panel.IsEmpty(name)) return true;
-  return false;
+  return AnyEmpty(panel, needed);
 }
 
 bool readInputs(const PanelModel& panel, HoodInputs& in) {
@@ -59,9 +52,7 @@ void checkInputs(const HoodInputs& in, RunMessages& m) {
   if (in.target != CalcTarget::Slope)
     CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
                    {in.I >= 0.11, false, u"勾配が 1/10 (= 10% )を超えています"}});
-  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
-                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
-                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+  CheckRoughness(m, in.n1, in.n2, in.n3);
   CheckChain(m, {{in.B > 2 * in.r, true, u"ホロ半径r は、敷幅Bの2倍以上の値を入力して下さい"},
                  {in.r >= 5, false, u"ホロ半径r が 5m を超えています"}});
   CheckChain(m, {{in.B <= 0, true, u"敷幅Bは、0以上の値を入力して下さい"},
@@ -84,7 +75,7 @@ RunOutcome RunHood(const PanelModel& panel, const CalcSettings& settings) {
   RunOutcome out;
   RunMessages& m = out.messages;
   HoodInputs in;
-  in.target = TargetFromOption(panel.Option("optH_CalcType"));
+  in.target = SelectedTarget(panel, QStringLiteral("optH_CalcType"));
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
   if (inputsMissing(panel, in.target)) {
     m.errors << QStringLiteral("入力が未完了");

@@ -5,7 +5,7 @@
 #include "engine/horseshoe.h"
 #include "engine/rounding.h"
 #include "runs/conduit_search.h"
-#include "runs/open_common.h"
+#include "runs/run_checks.h"
 
 namespace {
 
@@ -17,19 +17,12 @@ struct HorseshoeInputs {
   double n1 = 0, n2 = 0, n3 = 0, r = 0, K = 0;
 };
 
-// "optB_CalcType": 0 Q, 1 h, 2 I.
-CalcTarget TargetFromOption(int option) {
-  return option == 0 ? CalcTarget::Discharge : option == 2 ? CalcTarget::Slope : CalcTarget::Depth;
-}
-
 bool inputsMissing(const PanelModel& panel, CalcTarget target) {
   QStringList needed{"utxtB_N1", "utxtB_N2", "utxtB_N3", "utxtB_R1", "utxtB_K"};
   if (target != CalcTarget::Discharge) needed << "utxtB_Q";
   if (target != CalcTarget::Depth) needed << "utxtB_H";
   if (target != CalcTarget::Slope) needed << "utxtB_I";
-  for (const QString& name : needed)
-    if (panel.IsEmpty(name)) return true;
-  return false;
+  return AnyEmpty(panel, needed);
 }
 
 bool readInputs(const PanelModel& panel, HorseshoeInputs& in) {
@@ -56,9 +49,7 @@ void checkInputs(const HorseshoeInputs& in, RunMessages& m) {
   if (in.target != CalcTarget::Slope)
     CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
                    {in.I >= 0.11, false, u"勾配が 1/10 (= 10% )を超えています"}});
-  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
-                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
-                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+  CheckRoughness(m, in.n1, in.n2, in.n3);
   CheckChain(m, {{in.r <= 0, true, u"半径 r1 は、0以上の値を入力して下さい"},
                  {in.r >= 5, false, u"半径 r1 が 5m を超えています"}});
   CheckChain(m, {{in.K < 1, true, u"半径倍率 k は、1以上の値を入力して下さい"},
@@ -71,7 +62,7 @@ RunOutcome RunHorseshoe(const PanelModel& panel, const CalcSettings& settings) {
   RunOutcome out;
   RunMessages& m = out.messages;
   HorseshoeInputs in;
-  in.target = TargetFromOption(panel.Option("optB_CalcType"));
+  in.target = SelectedTarget(panel, QStringLiteral("optB_CalcType"));
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
   if (inputsMissing(panel, in.target)) {
     m.errors << QStringLiteral("入力が未完了");

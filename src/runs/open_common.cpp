@@ -4,14 +4,6 @@
 
 #include "engine/rounding.h"
 
-void CheckChain(RunMessages& messages, std::initializer_list<CheckLink> chain) {
-  for (const CheckLink& link : chain) {
-    if (!link.cond) continue;
-    (link.isError ? messages.errors : messages.tips).append(QString::fromUtf16(link.message));
-    return;
-  }
-}
-
 QStringList MissingOpenInputs(const PanelModel& panel) {
   QStringList needed;
   switch (static_cast<OpenTarget>(panel.Option("optO_CalcType"))) {
@@ -26,11 +18,6 @@ QStringList MissingOpenInputs(const PanelModel& panel) {
   for (const QString& name : needed)
     if (panel.IsEmpty(name)) missing << name;
   return missing;
-}
-
-bool ReadFinite(const PanelModel& panel, const char* name, double& value) {
-  value = panel.Value(QLatin1String(name));
-  return std::isfinite(value);
 }
 
 bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in) {
@@ -171,9 +158,7 @@ void CheckOpenChannel(const OpenInputs& in, bool compound, RunMessages& m) {
   if (in.target != OpenTarget::I)
     CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
                    {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
-  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
-                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
-                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+  CheckRoughness(m, in.n1, in.n2, in.n3);
   // The single section checks only the left side slope.
   const bool m2Checked = compound;
   CheckChain(m, {{in.m1 < 0 || (m2Checked && in.m2 < 0), true, u"水路法面勾配は、0以上の値を入力して下さい"},

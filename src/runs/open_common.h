@@ -11,16 +11,9 @@
 #include "engine/setting.h"
 #include "runs/freeboard.h"
 #include "runs/panel_model.h"
+#include "runs/run_checks.h"
 #include "runs/run_outcome.h"
 
-// One link of a check chain: when cond holds, message goes to the error list
-// (isError) or the tip list, and the chain ends.
-struct CheckLink {
-  bool cond;
-  bool isError;
-  const char16_t* message;
-};
-void CheckChain(RunMessages& messages, std::initializer_list<CheckLink> chain);
 
 // The open-channel panel's target: 0 Q, 1 h, 2 I.
 enum class OpenTarget { Q = 0, H = 1, I = 2 };
@@ -42,8 +35,6 @@ QStringList MissingOpenInputs(const PanelModel& panel);
 // Reads the low-water channel; false when a value is not a finite number
 // (a slope of 0 in the "1/" unit).
 bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in);
-// True when the box's text reads as a finite number (missing boxes read 0).
-bool ReadFinite(const PanelModel& panel, const char* name, double& value);
 
 // The check chains of the target quantities and the low-water channel. The
 // compound run uses its own discharge text, a 100 m depth threshold and

@@ -5,7 +5,7 @@
 #include "engine/pipe.h"
 #include "engine/rounding.h"
 #include "runs/conduit_search.h"
-#include "runs/open_common.h"
+#include "runs/run_checks.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ DepthMethod MethodFromText(const QString& text) {
   if (text == u"管径-0.6m") return DepthMethod::Minus06;
   if (text == u"直接入力") return DepthMethod::Direct;
   return DepthMethod::Unknown;
-}
-
-// "optP_CalcType": 0 D, 1 Q, 2 h, 3 I.
-CalcTarget TargetFromOption(int option) {
-  switch (option) {
-    case 0: return CalcTarget::Diameter;
-    case 1: return CalcTarget::Discharge;
-    case 3: return CalcTarget::Slope;
-    default: return CalcTarget::Depth;
-  }
 }
 
 struct PipeInputs {
@@ -52,9 +42,7 @@ bool inputsMissing(const PanelModel& panel, const PipeInputs& in) {
   if (in.target != CalcTarget::Slope) needed << "utxtP_I";
   needed << "utxtP_N";
   if (needsDirectDepth(in)) needed << "utxtP_H";
-  for (const QString& name : needed)
-    if (panel.IsEmpty(name)) return true;
-  return false;
+  return AnyEmpty(panel, needed);
 }
 
 bool readInputs(const PanelModel& panel, PipeInputs& in) {
@@ -187,7 +175,7 @@ RunOutcome RunPipe(const PanelModel& panel, const CalcSettings& settings) {
   RunOutcome out;
   RunMessages& m = out.messages;
   PipeInputs in;
-  in.target = TargetFromOption(panel.Option("optP_CalcType"));
+  in.target = SelectedTarget(panel, QStringLiteral("optP_CalcType"));
   in.method = MethodFromText(panel.ListText("cboP_H"));
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
   if (inputsMissing(panel, in)) {
