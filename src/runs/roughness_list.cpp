@@ -122,6 +122,7 @@ QList<NRecord> ParseNfileText(const QString& text) {
   QString normalised = text;
   normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   normalised.replace(u'\r', u'\n');
+  if (normalised.startsWith(QChar(0xFEFF))) normalised.remove(0, 1);
   const QStringList lines = normalised.split(u'\n');
   for (const QString& line : lines) {
     QStringList fields;
