@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -146,7 +147,9 @@ frmOption::frmOption(c_Setting& setting, SettingsStore& store, QWidget* parent)
   utxtG_->SetSubtext_Right(QStringLiteral("(m/sec^2)"));
   utxtG_->SetAlignment(Qt::AlignCenter);
   utxtG_->SetNumericOnly(true);
-  utxtG_->setMinimumWidth(200);
+  // The box lays out its parts in whatever size it is given; it brings no
+  // size of its own.
+  utxtG_->setFixedSize(220, utxtG_->Editor()->sizeHint().height() + 6);
   gLayout->addWidget(utxtG_);
   gLayout->addStretch();
   layout->addWidget(fraG);
