@@ -1,0 +1,75 @@
+#include "runs/input_rules.h"
+
+#include <cmath>
+
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+
+SlopeToggle ToggleSlopeUnit(const QString& rightSubtext) {
+  SlopeToggle result;
+  if (rightSubtext == kSlopePercentRight) {
+    result.subtextLeft = kSlopeFractionLeft;
+  } else {
+    result.subtextRight = kSlopePercentRight;
+  }
+  result.echo = SlopeEcho(result.text, result.subtextRight);
+  return result;
+}
+
+QString SlopeEcho(const QString& text, const QString& rightSubtext) {
+  if (text.isEmpty()) return QStringLiteral("= ");
+  const double x = LocaleVal(text);
+  if (x == 0 || !std::isfinite(x)) return QStringLiteral("=");
+  const double other = 100.0 / x;
+  if (!std::isfinite(other)) return QStringLiteral("=");
+  if (rightSubtext == kSlopePercentRight) return QStringLiteral("= 1/") + RoundText3(other);
+  return QStringLiteral("= ") + RoundText3(other) + QStringLiteral(" %");
+}
+
+QString SlopeEchoLabelOf(const QString& boxName) {
+  static const QStringList boxes = {QStringLiteral("utxtO_I"), QStringLiteral("utxtP_I"),
+                                    QStringLiteral("utxtH_I"), QStringLiteral("utxtB_I")};
+  if (!boxes.contains(boxName)) return QString();
+  return QStringLiteral("lbl") + boxName.mid(4);
+}
+
+QStringList SimpleModeCopyTargets(const QString& boxName) {
+  struct Copy {
+    const char* from;
+    QStringList to;
+  };
+  static const Copy copies[] = {
+      {"utxtO_Na_1", {QStringLiteral("utxtO_Na_2"), QStringLiteral("utxtO_Na_3")}},
+      {"utxtO_Ma_1", {QStringLiteral("utxtO_Ma_2")}},
+      {"utxtO_Nb1",
+       {QStringLiteral("utxtO_Nb2"), QStringLiteral("utxtO_Nc2"), QStringLiteral("utxtO_Nc1")}},
+      {"utxtO_Mb", {QStringLiteral("utxtO_Mc")}},
+      {"utxtO_Bb", {QStringLiteral("utxtO_Bc")}},
+  };
+  for (const Copy& copy : copies)
+    if (boxName == QLatin1String(copy.from)) return copy.to;
+  return {};
+}
+
+QStringList ApplySimpleModeCopy(PanelModel& model, const QString& boxName) {
+  if (model.Checked(QStringLiteral("chkO_Syousai"))) return {};
+  const QStringList targets = SimpleModeCopyTargets(boxName);
+  const QString text = model.Text(boxName);
+  for (const QString& target : targets) model.texts[target] = text;
+  return targets;
+}
+
+bool HaunchAllowed(bool detailed, const QString& ma1Text, const QString& ma2Text) {
+  if (LocaleVal(ma1Text) != 0) return false;
+  return !detailed || LocaleVal(ma2Text) == 0;
+}
+
+bool HaunchAllowed(const PanelModel& model) {
+  return HaunchAllowed(model.Checked(QStringLiteral("chkO_Syousai")),
+                       model.Text(QStringLiteral("utxtO_Ma_1")),
+                       model.Text(QStringLiteral("utxtO_Ma_2")));
+}
+
+bool ReevaluatesHaunch(const QString& boxName) {
+  return boxName == QLatin1String("utxtO_Ma_1") || boxName == QLatin1String("utxtO_Ma_2");
+}

@@ -1,0 +1,212 @@
+#include "runs/roughness_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cmath>
+
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#ifdef _MSC_VER
+#pragma comment(lib, "shell32.lib")
+#pragma comment(lib, "ole32.lib")
+#endif
+#endif
+
+// The built-in list lives in this static library; its resource must be
+// registered explicitly or the linker drops it.
+static void initRoughnessResource() { Q_INIT_RESOURCE(roughness); }
+
+namespace {
+
+// Shift_JIS through the CP932 table, so that "～" and "－" stay U+FF5E and
+// U+FF0D as Windows writes them.
+constexpr const char* kCp932 = "Shift_JIS";
+
+QString applicationDataFolder() {
+#ifdef Q_OS_WIN
+  // The roaming folder, which QStandardPaths only reports with an
+  // organisation and application name appended.
+  PWSTR raw = nullptr;
+  QString folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &raw)) && raw)
+    folder = QDir::fromNativeSeparators(QString::fromWCharArray(raw));
+  CoTaskMemFree(raw);
+  return folder;
+#else
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+NfileEncoding SystemNfileEncoding() {
+#ifdef Q_OS_WIN
+  return NfileEncoding::Cp932;
+#else
+  return NfileEncoding::Utf8;
+#endif
+}
+
+QString UserNfilePath() {
+  QString folder = applicationDataFolder();
+  if (folder.isEmpty()) return QString();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder + QStringLiteral("rillo3/n.csv");
+}
+
+bool UserNfileExists(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString DefaultNfileText() {
+  initRoughnessResource();
+  QFile file(QStringLiteral(":/nfile/n_default.csv"));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+QList<NRecord> DefaultNfileRecords() { return ParseNfileText(DefaultNfileText()); }
+
+bool SplitNfileLine(const QString& line, QStringList& fields) {
+  fields.clear();
+  const qsizetype n = line.size();
+  qsizetype i = 0;
+  while (true) {
+    QString field;
+    qsizetype j = i;
+    while (j < n && isBlank(line[j])) ++j;
+    if (j < n && line[j] == u'"') {
+      // Quoted: up to the quote that is not doubled.
+      i = j + 1;
+      bool closed = false;
+      while (i < n) {
+        if (line[i] == u'"') {
+          if (i + 1 < n && line[i + 1] == u'"') {
+            field += u'"';
+            i += 2;
+            continue;
+          }
+          closed = true;
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+      if (!closed) return false;
+      // Anything between the closing quote and the comma is kept, except
+      // blanks a hand-edited file puts after the quote.
+      QString rest;
+      while (i < n && line[i] != u',') rest += line[i++];
+      field += rest.trimmed();
+    } else {
+      while (i < n && line[i] != u',') field += line[i++];
+    }
+    fields.append(field);
+    if (i >= n) return true;
+    ++i;  // the comma
+  }
+}
+
+QList<NRecord> ParseNfileText(const QString& text) {
+  QList<NRecord> records;
+  QString normalised = text;
+  normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  normalised.replace(u'\r', u'\n');
+  if (normalised.startsWith(QChar(0xFEFF))) normalised.remove(0, 1);
+  const QStringList lines = normalised.split(u'\n');
+  for (const QString& line : lines) {
+    QStringList fields;
+    if (!SplitNfileLine(line, fields) || fields.size() != 4) continue;
+    NRecord record;
+    record.source = fields[0];
+    record.category = fields[1];
+    record.description = fields[2];
+    const double v = LocaleVal(fields[3]);
+    record.value = std::isfinite(v) ? v : 0.0;
+    records.append(record);
+  }
+  return records;
+}
+
+QString NfileLine(const NRecord& record) {
+  auto quote = [](QString field) {
+    // The file is read line by line, so a line break cannot live in a field.
+    field.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    field.replace(u'\r', u' ');
+    field.replace(u'\n', u' ');
+    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + field + u'"';
+  };
+  const QString value = record.value == 0 ? QStringLiteral("0") : ShortestText(record.value);
+  return quote(record.source) + u',' + quote(record.category) + u',' +
+         quote(record.description) + u',' + quote(value.isEmpty() ? QStringLiteral("0") : value);
+}
+
+QString DecodeNfileBytes(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) {
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+  }
+  QStringDecoder cp932(kCp932);
+  if (!cp932.isValid()) return QString::fromLocal8Bit(bytes);
+  return cp932.decode(bytes);
+}
+
+QByteArray EncodeNfileText(const QString& text, NfileEncoding encoding) {
+  if (encoding == NfileEncoding::Cp932) {
+    QStringEncoder cp932(kCp932);
+    if (cp932.isValid()) return cp932.encode(text);
+  }
+  return text.toUtf8();
+}
+
+bool ReadNfile(const QString& path, QList<NRecord>& records) {
+  records.clear();
+  if (path.isEmpty()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  records = ParseNfileText(DecodeNfileBytes(file.readAll()));
+  return true;
+}
+
+bool WriteNfile(const QString& path, const QList<NRecord>& records, NfileEncoding encoding) {
+  if (path.isEmpty()) return false;
+  QString text;
+  for (const NRecord& record : records) text += NfileLine(record) + QStringLiteral("\r\n");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = EncodeNfileText(text, encoding);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool WriteDefaultNfile(const QString& path, NfileEncoding encoding) {
+  if (path.isEmpty()) return false;
+  const QFileInfo info(path);
+  if (info.exists() && !QFile::remove(path)) return false;
+  // The whole path: a fresh Linux account may not have ~/.local/share yet.
+  const QDir folder = info.absoluteDir();
+  if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) return false;
+  return WriteNfile(path, DefaultNfileRecords(), encoding);
+}
+
+QList<NRecord> CurrentNfileRecords(const QString& path) {
+  QList<NRecord> records;
+  if (UserNfileExists(path) && ReadNfile(path, records)) return records;
+  return DefaultNfileRecords();
+}

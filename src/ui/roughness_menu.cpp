@@ -1,0 +1,179 @@
+#include "ui/roughness_menu.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+#include <cmath>
+
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+#include "ui/u_textbox.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Rillo３");
+// Marks the "編集(&E)" entry among the actions.
+const QString kEditMarker = QStringLiteral("edit");
+
+const QString kOpenFailed = QStringLiteral("設定ファイルを開けませんでした。");
+const QString kNoUserFile =
+    QStringLiteral("粗度係数の設定ファイルが見つかりません。") + u'\n' +
+    QStringLiteral("ユーザーによる粗度係数の編集が行われていないため、デフォルトの値（＝プログラムに内蔵された値）が適用されています。");
+const QString kResetQuestion =
+    QStringLiteral("ユーザーが編集した粗度係数表をリセットし、デフォルトの値（＝プログラムに内蔵された値）に戻します。") +
+    u'\n' + QStringLiteral("リセットを実行すると、これまでに編集した内容は完全に失われます。") + u'\n' +
+    QStringLiteral("（必要に応じ、保存フォルダ内のファイル（n.csv）をバックアップしてください）") +
+    QStringLiteral("\n\n") + QStringLiteral("処理を継続してよろしいですか？");
+
+}  // namespace
+
+RoughnessShell RoughnessShell::Default() {
+  RoughnessShell shell;
+  shell.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  shell.showError = [](QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, kCaption, text);
+  };
+  shell.confirm = [](QWidget* parent, const QString& text) {
+    return QMessageBox::warning(parent, kCaption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Ok) == QMessageBox::Ok;
+  };
+  shell.execMenu = [](QMenu& menu, const QPoint& pos) { return menu.exec(pos); };
+  return shell;
+}
+
+std::unique_ptr<QMenu> BuildRoughnessMenu(const QList<NRecord>& records, QWidget* parent) {
+  auto root = std::make_unique<QMenu>(parent);
+  root->addAction(kNoteEntry)->setEnabled(false);
+  root->addSeparator();
+
+  // A record without a source (or category) before it goes one level up
+  // rather than nowhere.
+  QMenu* sourceMenu = nullptr;
+  QMenu* categoryMenu = nullptr;
+  for (const NRecord& record : records) {
+    if (!record.source.isEmpty()) {
+      sourceMenu = root->addMenu(record.source);
+      categoryMenu = nullptr;
+    }
+    if (!record.category.isEmpty()) {
+      QMenu* owner = sourceMenu ? sourceMenu : root.get();
+      categoryMenu = owner->addMenu(record.category);
+    }
+    QMenu* target = categoryMenu ? categoryMenu : (sourceMenu ? sourceMenu : root.get());
+    if (record.description.isEmpty()) continue;
+    if (record.description == QLatin1String("-")) {
+      target->addSeparator();
+      continue;
+    }
+    // The caption shows the value at three decimals and choosing the entry
+    // gives exactly what the caption shows.
+    const QString shown = std::isfinite(record.value) ? RoundText3(record.value) : QString();
+    const double picked = shown.isEmpty() ? 0.0 : LocaleVal(shown);
+    if (record.value == 0 || picked == 0) {
+      target->addAction(record.description)->setEnabled(false);
+      continue;
+    }
+    QAction* entry = target->addAction(record.description + u'=' + shown);
+    // A roughness coefficient is positive; a negative one cannot be typed
+    // into the box either, so it is shown but cannot be chosen.
+    if (picked < 0) {
+      entry->setEnabled(false);
+      continue;
+    }
+    entry->setData(picked);
+  }
+
+  root->addSeparator();
+  root->addAction(kEditEntry)->setData(kEditMarker);
+  return root;
+}
+
+RoughnessChoice ChoiceOf(const QAction* action) {
+  RoughnessChoice choice;
+  if (!action) return choice;
+  const QVariant data = action->data();
+  if (data.typeId() == QMetaType::QString && data.toString() == kEditMarker) {
+    choice.kind = RoughnessChoice::Edit;
+  } else if (data.typeId() == QMetaType::Double) {
+    choice.kind = RoughnessChoice::Value;
+    choice.value = data.toDouble();
+  }
+  return choice;
+}
+
+RoughnessList::RoughnessList(QString path, RoughnessShell shell)
+    : path_(std::move(path)), shell_(std::move(shell)) {
+  const RoughnessShell defaults = RoughnessShell::Default();
+  if (!shell_.openUrl) shell_.openUrl = defaults.openUrl;
+  if (!shell_.showError) shell_.showError = defaults.showError;
+  if (!shell_.confirm) shell_.confirm = defaults.confirm;
+  if (!shell_.execMenu) shell_.execMenu = defaults.execMenu;
+}
+
+RoughnessChoice RoughnessList::GetN_FromPopupMenu(QWidget* parent, const QPoint& globalPos) const {
+  const std::unique_ptr<QMenu> menu = BuildRoughnessMenu(CurrentNfileRecords(path_), parent);
+  return ChoiceOf(shell_.execMenu(*menu, globalPos));
+}
+
+void RoughnessList::PickRoughness(QWidget* parent, const std::function<void(double)>& onValue) {
+  const RoughnessChoice choice = GetN_FromPopupMenu(parent, QCursor::pos());
+  switch (choice.kind) {
+    case RoughnessChoice::None: break;
+    case RoughnessChoice::Edit: EditUserNfile(parent); break;
+    case RoughnessChoice::Value:
+      if (onValue) onValue(choice.value);
+      break;
+  }
+}
+
+void RoughnessList::PickRoughnessInto(u_TextBox& box, const std::function<void()>& resetResult) {
+  PickRoughness(&box, [&box, &resetResult](double value) {
+    box.SetText(ShortestText(value));
+    if (resetResult) resetResult();
+  });
+}
+
+void RoughnessList::EditUserNfile(QWidget* parent) {
+  if ((Exists() || WriteDefaultNfile(path_)) && shell_.openUrl(QUrl::fromLocalFile(path_))) return;
+  shell_.showError(parent, kOpenFailed);
+}
+
+void RoughnessList::OpenUserNfileFolder(QWidget* parent) {
+  if (!Exists()) {
+    shell_.showError(parent, kNoUserFile);
+    return;
+  }
+  shell_.openUrl(QUrl::fromLocalFile(QFileInfo(path_).absolutePath()));
+}
+
+void RoughnessList::ResetUserNfile(QWidget* parent) {
+  if (!Exists()) return;
+  if (!shell_.confirm(parent, kResetQuestion)) return;
+  QFile::remove(path_);  // a failure leaves the user's list in use; nothing to add
+}
+
+QMenu* RoughnessList::AddListMenu(QMenu& settingsMenu, QWidget* parent) {
+  QMenu* listMenu = settingsMenu.addMenu(QStringLiteral("粗度係数リスト(&N)"));
+  listMenu->setObjectName(QStringLiteral("mnuNfile"));
+  QAction* edit = listMenu->addAction(QStringLiteral("編集(&E)"));
+  edit->setObjectName(QStringLiteral("mnuNfileEdit"));
+  QAction* folder = listMenu->addAction(QStringLiteral("保存フォルダを開く(&O)"));
+  folder->setObjectName(QStringLiteral("mnuNfileFolder"));
+  QAction* reset = listMenu->addAction(QStringLiteral("リセット(&R)"));
+  reset->setObjectName(QStringLiteral("mnuNfileReset"));
+
+  QObject::connect(edit, &QAction::triggered, listMenu, [this, parent] { EditUserNfile(parent); });
+  QObject::connect(folder, &QAction::triggered, listMenu, [this, parent] { OpenUserNfileFolder(parent); });
+  QObject::connect(reset, &QAction::triggered, listMenu, [this, parent] { ResetUserNfile(parent); });
+  QObject::connect(&settingsMenu, &QMenu::aboutToShow, listMenu, [this, folder, reset] {
+    const bool exists = Exists();
+    folder->setEnabled(exists);
+    reset->setEnabled(exists);
+  });
+  return listMenu;
+}

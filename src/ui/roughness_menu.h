@@ -1,0 +1,87 @@
+#pragma once
+// The pop-up menu of typical roughness coefficients behind the button of
+// every roughness box, and the commands of the menu "粗度係数リスト(&N)":
+// edit the user's list n.csv, open its folder, reset it to the built-in list.
+// The list is read afresh each time the menu opens, so edits made in another
+// program apply at the next click.
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "runs/roughness_list.h"
+
+class QAction;
+class QMenu;
+class QUrl;
+class QWidget;
+class u_TextBox;
+
+// What the user did with the pop-up menu.
+struct RoughnessChoice {
+  enum Kind { None, Edit, Value };
+  Kind kind = None;
+  double value = 0;  // Value: the coefficient, at the three decimals shown
+};
+
+// How the list reaches the desktop. The defaults open files, folders and web
+// addresses through QDesktopServices, show message boxes captioned "Rillo３"
+// and run the menu at the given point; tests replace them.
+struct RoughnessShell {
+  std::function<bool(const QUrl&)> openUrl;
+  std::function<void(QWidget* parent, const QString& text)> showError;
+  // Warning with OK and Cancel; true for OK.
+  std::function<bool(QWidget* parent, const QString& text)> confirm;
+  std::function<QAction*(QMenu& menu, const QPoint& globalPos)> execMenu;
+
+  static RoughnessShell Default();
+};
+
+inline const QString kNoteEntry = QStringLiteral("注)水路の蛇行や堆砂・植生を考慮する事");
+inline const QString kEditEntry = QStringLiteral("編集(&E)");
+
+// Builds the pop-up menu from records: the note, a separator, one submenu per
+// source holding one submenu per category, the entries ("description=0.015"),
+// separators for "-", disabled entries for descriptions without a usable
+// value, then a separator and "編集(&E)".
+std::unique_ptr<QMenu> BuildRoughnessMenu(const QList<NRecord>& records, QWidget* parent = nullptr);
+// What choosing an action of that menu means (nullptr: dismissed).
+RoughnessChoice ChoiceOf(const QAction* action);
+
+class RoughnessList {
+ public:
+  explicit RoughnessList(QString path = UserNfilePath(),
+                         RoughnessShell shell = RoughnessShell::Default());
+
+  const QString& Path() const { return path_; }
+  bool Exists() const { return UserNfileExists(path_); }
+
+  // GetN_FromPopupMenu: the menu from the user's file or the built-in list,
+  // shown at globalPos.
+  RoughnessChoice GetN_FromPopupMenu(QWidget* parent, const QPoint& globalPos) const;
+  // PickRoughness: the menu at the mouse cursor; a chosen value goes to
+  // onValue, "編集(&E)" opens the file.
+  void PickRoughness(QWidget* parent, const std::function<void(double value)>& onValue);
+  // PickRoughness for a box: a chosen value is written into it as its
+  // shortest decimal text (a typed change), then resetResult runs.
+  void PickRoughnessInto(u_TextBox& box, const std::function<void()>& resetResult);
+
+  // EditUserNfile: opens n.csv, creating it from the built-in list first.
+  void EditUserNfile(QWidget* parent);
+  // OpenUserNfileFolder: opens the folder of n.csv in the file browser.
+  void OpenUserNfileFolder(QWidget* parent);
+  // ResetUserNfile: deletes n.csv after a confirmation.
+  void ResetUserNfile(QWidget* parent);
+
+  // Adds the submenu "粗度係数リスト(&N)" with "編集(&E)",
+  // "保存フォルダを開く(&O)" and "リセット(&R)" to the settings menu; the last
+  // two are enabled, each time the settings menu opens, only while n.csv
+  // exists. The list must outlive the menu.
+  QMenu* AddListMenu(QMenu& settingsMenu, QWidget* parent);
+
+ private:
+  QString path_;
+  RoughnessShell shell_;
+};
