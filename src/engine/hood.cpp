@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/peak_search.h"
 #include "engine/rounding.h"
 
 namespace {
@@ -106,28 +107,10 @@ QString HoodMaxFlowDepth(double H, double r, double K, double B, double n1, doub
   h = 0;
   const Shape shape{H, r, K, B, n1, n2, n3, BH};
   const auto depth = [&](double x) { return H - 2.0 * r * (1.0 - x); };
-  double step = 0.01;
-  double start = 0.8;
-  double best = start;
-  for (;;) {
-    double bestQ = 0;
-    bool rose = false;
-    for (double x = start; x <= 1.0; x += step) {
-      double Q = 0;
-      if (!discharge(shape, depth(x), I, formula, Q)) return kUnknownError;
-      if (Q > bestQ) {
-        best = x;
-        rose = true;
-        bestQ = Q;
-      } else if (rose) {
-        break;
-      }
-    }
-    if (!rose) return kUnknownError;
-    if (step < 1e-11) break;
-    start = best - step;
-    step /= 10.0;
-  }
+  double best = 0;
+  if (!RefinePeakRatio(
+          0.8, [&](double x, double& Q) { return discharge(shape, depth(x), I, formula, Q); }, best))
+    return kUnknownError;
 
   // No clamping here: a neighbour above H fails the section.
   const double hBest = depth(best);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/peak_search.h"
 #include "engine/rounding.h"
 #include "platform/alerts.h"
 
@@ -89,28 +90,10 @@ QString HorseshoeMaxFlowDepth(double r, double K, double n1, double n2, double n
                               FlowFormula formula, int16_t compKeta, double& h) {
   h = 0;
   const Shape shape{r, K, n1, n2, n3};
-  double step = 0.01;
-  double start = 0.8;
-  double best = start;
-  for (;;) {
-    double bestQ = 0;
-    bool rose = false;
-    for (double x = start; x <= 1.0; x += step) {
-      double Q = 0;
-      if (!discharge(shape, 2.0 * r * x, I, formula, Q)) return kUnknownError;
-      if (Q > bestQ) {
-        best = x;
-        rose = true;
-        bestQ = Q;
-      } else if (rose) {
-        break;
-      }
-    }
-    if (!rose) return kUnknownError;
-    if (step < 1e-11) break;
-    start = best - step;
-    step /= 10.0;
-  }
+  double best = 0;
+  if (!RefinePeakRatio(
+          0.8, [&](double x, double& Q) { return discharge(shape, 2.0 * r * x, I, formula, Q); }, best))
+    return kUnknownError;
 
   // No clamping: a neighbour above the crown fails its section, which is
   // reported and counted as no discharge.

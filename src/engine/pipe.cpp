@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/peak_search.h"
 #include "engine/rounding.h"
 
 namespace {
@@ -53,29 +54,10 @@ QString PipeSection(double h, double D, double& A, double& P, double& T, double&
 QString PipeMaxFlowDepth(double D, double I, double n, FlowFormula formula, int16_t compKeta,
                          double& h) {
   h = 0;
-  double step = 0.01;
-  double start = 0.9;
-  double best = start;
-  for (;;) {
-    double bestQ = 0;
-    bool rose = false;
-    // The ratio advances by repeated addition, as the step sizes assume.
-    for (double r = start; r <= 1.0; r += step) {
-      double Q = 0;
-      if (!discharge(D * r, D, I, n, formula, Q)) return kUnknownError;
-      if (Q > bestQ) {
-        best = r;
-        rose = true;
-        bestQ = Q;
-      } else if (rose) {
-        break;
-      }
-    }
-    if (!rose) return kUnknownError;
-    if (step < 1e-11) break;
-    start = best - step;
-    step /= 10.0;
-  }
+  double best = 0;
+  if (!RefinePeakRatio(
+          0.9, [&](double x, double& Q) { return discharge(D * x, D, I, n, formula, Q); }, best))
+    return kUnknownError;
 
   // The optimum must not be beaten 1 mm either side (clamped to the pipe).
   const double hBest = D * best;

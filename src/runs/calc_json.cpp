@@ -157,13 +157,27 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
     for (auto it = panel.begin(); it != panel.end(); ++it)
       if (!readControl(it.key(), it.value(), request.panel, error)) return false;
   }
-  // As in the window, only the selected target's box keeps "答えを求める";
-  // a box that is an input again starts empty.
+  // Apply the targets as the window does when an option is clicked: the
+  // target's box shows "答えを求める", the other quantity boxes that still
+  // show it start empty, and the pipe's depth method list holds its items
+  // unless the depth is the target.
   for (const OptionGroupField& group : OptionGroupFields()) {
     const int selected = request.panel.Option(group.name);
     for (int i = 0; i < group.targetBoxes.size(); ++i) {
       const QString& box = group.targetBoxes.at(i);
-      if (i != selected && request.panel.Text(box) == kAnswerPlaceholder) request.panel.texts[box].clear();
+      if (i == selected) request.panel.texts[box] = kAnswerPlaceholder;
+      else if (request.panel.Text(box) == kAnswerPlaceholder) request.panel.texts[box].clear();
+    }
+  }
+  if (const ListField* depthMethods = FindList(QStringLiteral("cboP_H"))) {
+    const OptionGroupField* pipeTargets = FindOptionGroup(QStringLiteral("optP_CalcType"));
+    const int target = request.panel.Option(pipeTargets->name);
+    if (pipeTargets->targets.at(static_cast<size_t>(target)) == CalcTarget::Depth) {
+      request.panel.lists[depthMethods->name] = 0;
+      request.panel.listTexts[depthMethods->name] = kAnswerPlaceholder;
+    } else if (request.panel.ListText(depthMethods->name) == kAnswerPlaceholder) {
+      request.panel.lists[depthMethods->name] = 0;
+      request.panel.listTexts[depthMethods->name] = depthMethods->items.value(0);
     }
   }
   return true;

@@ -4,14 +4,6 @@
 
 #include "engine/rounding.h"
 
-void CheckChain(RunMessages& messages, std::initializer_list<CheckLink> chain) {
-  for (const CheckLink& link : chain) {
-    if (!link.cond) continue;
-    (link.isError ? messages.errors : messages.tips).append(QString::fromUtf16(link.message));
-    return;
-  }
-}
-
 QStringList MissingOpenInputs(const PanelModel& panel) {
   QStringList needed;
   switch (static_cast<OpenTarget>(panel.Option("optO_CalcType"))) {
@@ -26,11 +18,6 @@ QStringList MissingOpenInputs(const PanelModel& panel) {
   for (const QString& name : needed)
     if (panel.IsEmpty(name)) missing << name;
   return missing;
-}
-
-bool ReadFinite(const PanelModel& panel, const char* name, double& value) {
-  value = panel.Value(QLatin1String(name));
-  return std::isfinite(value);
 }
 
 bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in) {
@@ -133,8 +120,11 @@ CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
   }
 }
 
-FreeboardInput OpenFreeboardInput(const PanelModel& panel, double h, double V, double g, bool subSeen,
-                                  bool superSeen, double C) {
+bool AddOpenFreeboard(RunOutcome& out, const PanelModel& panel, double h, double V,
+                      const CalcSettings& settings, bool subSeen, bool superSeen, double C,
+                      QString& fbText) {
+  fbText.clear();
+  if (!panel.Checked("chkO_Fb")) return true;
   FreeboardInput f;
   f.formula = panel.ListText("cboO_Fb");
   f.a = panel.ListText("cboO_Fb_a");
@@ -142,9 +132,52 @@ FreeboardInput OpenFreeboardInput(const PanelModel& panel, double h, double V, d
   f.c = panel.ListText("cboO_Fb_c");
   f.h = h;
   f.V = V;
-  f.g = g;
+  f.g = settings.g;
   f.subcriticalSeen = subSeen;
   f.supercriticalSeen = superSeen;
   f.C = C;
-  return f;
+  const FreeboardResult fb = Freeboard(f, settings);
+  if (!fb.error.isEmpty()) {
+    out.messages.errors << fb.error;
+    return false;
+  }
+  if (!fb.tip.isEmpty()) out.messages.tips << fb.tip;
+  fbText = fb.text;
+  out.AddLine(QStringLiteral("余 裕 高 Fb"), QStringLiteral("= ") + fbText);
+  return true;
+}
+
+void CheckOpenChannel(const OpenInputs& in, bool compound, RunMessages& m) {
+  if (in.target != OpenTarget::Q)
+    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
+                   {in.Q >= 5000, false, compound ? u"流量が 5000m3/sec を超えています" : u"流量が 5000m3 を超えています"}});
+  if (in.target != OpenTarget::H)
+    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
+                   {in.h >= (compound ? 100 : 10), false,
+                    compound ? u"水深が 100m を超えています" : u"水深が 10m を超えています"}});
+  if (in.target != OpenTarget::I)
+    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
+                   {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
+  CheckRoughness(m, in.n1, in.n2, in.n3);
+  // The single section checks only the left side slope.
+  const bool m2Checked = compound;
+  CheckChain(m, {{in.m1 < 0 || (m2Checked && in.m2 < 0), true, u"水路法面勾配は、0以上の値を入力して下さい"},
+                 {in.m1 >= 10 || (m2Checked && in.m2 >= 10), false, u"水路法面勾配が 1:10 を超えています"}});
+  CheckChain(m, {{in.B <= 0, true, u"水路敷幅は、0以上の値を入力して下さい"},
+                 {in.B >= 100, false, u"水路敷幅が 100m を超えています"}});
+}
+
+void AddOpenTargetLine(RunOutcome& out, const OpenInputs& in, const CalcSettings& s) {
+  switch (in.target) {
+    case OpenTarget::Q:
+      out.AddLine(QStringLiteral("計算流量 Q"), QStringLiteral("= ") + out.Written("utxtO_Q") + QStringLiteral("m^3/sec"));
+      break;
+    case OpenTarget::H:
+      out.AddLine(QStringLiteral("計算水深 h"), QStringLiteral("= ") + out.Written("utxtO_H") + QStringLiteral("m"));
+      break;
+    case OpenTarget::I:
+      out.AddLine(QStringLiteral("水路勾配 i"), QStringLiteral("= ") + RoundText_I(100 * in.I, s) +
+                                                  QStringLiteral("% = 1/") + RoundText_I(1 / in.I, s));
+      break;
+  }
 }

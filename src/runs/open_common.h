@@ -11,16 +11,9 @@
 #include "engine/setting.h"
 #include "runs/freeboard.h"
 #include "runs/panel_model.h"
+#include "runs/run_checks.h"
 #include "runs/run_outcome.h"
 
-// One link of a check chain: when cond holds, message goes to the error list
-// (isError) or the tip list, and the chain ends.
-struct CheckLink {
-  bool cond;
-  bool isError;
-  const char16_t* message;
-};
-void CheckChain(RunMessages& messages, std::initializer_list<CheckLink> chain);
 
 // The open-channel panel's target: 0 Q, 1 h, 2 I.
 enum class OpenTarget { Q = 0, H = 1, I = 2 };
@@ -42,8 +35,14 @@ QStringList MissingOpenInputs(const PanelModel& panel);
 // Reads the low-water channel; false when a value is not a finite number
 // (a slope of 0 in the "1/" unit).
 bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in);
-// True when the box's text reads as a finite number (missing boxes read 0).
-bool ReadFinite(const PanelModel& panel, const char* name, double& value);
+
+// The check chains of the target quantities and the low-water channel. The
+// compound run uses its own discharge text, a 100 m depth threshold and
+// checks both side slopes.
+void CheckOpenChannel(const OpenInputs& in, bool compound, RunMessages& m);
+
+// The second result line: the solved quantity as written into its box.
+void AddOpenTargetLine(RunOutcome& out, const OpenInputs& in, const CalcSettings& s);
 
 // Writes a solved slope into the slope box and its echo label in the box's unit.
 void WriteOpenSlope(RunOutcome& out, const OpenInputs& in, const CalcSettings& s);
@@ -65,7 +64,9 @@ CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
                                const std::function<bool(double hc, double& X)>& sides,
                                RunMessages& messages, double& hc, int& decimals);
 
-// The freeboard inputs of the open-channel panel's lists for a run's depth,
-// velocity and regimes.
-FreeboardInput OpenFreeboardInput(const PanelModel& panel, double h, double V, double g, bool subSeen,
-                                  bool superSeen, double C);
+// When "余裕高を計算する" is checked: the freeboard from the panel's lists for
+// the run's depth, velocity and regimes, its tip and its result line. Gives
+// the freeboard text (empty when unchecked); false after an error.
+bool AddOpenFreeboard(RunOutcome& out, const PanelModel& panel, double h, double V,
+                      const CalcSettings& settings, bool subSeen, bool superSeen, double C,
+                      QString& fbText);

@@ -97,22 +97,7 @@ bool readBerms(const PanelModel& panel, bool detailed, BermInputs& br) {
 }
 
 void checkInputs(const OpenInputs& in, const BermInputs& br, RunMessages& m) {
-  if (in.target != OpenTarget::Q)
-    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
-                   {in.Q >= 5000, false, u"流量が 5000m3/sec を超えています"}});
-  if (in.target != OpenTarget::H)
-    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
-                   {in.h >= 100, false, u"水深が 100m を超えています"}});
-  if (in.target != OpenTarget::I)
-    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
-                   {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
-  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
-                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
-                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
-  CheckChain(m, {{in.m1 < 0 || in.m2 < 0, true, u"水路法面勾配は、0以上の値を入力して下さい"},
-                 {in.m1 >= 10 || in.m2 >= 10, false, u"水路法面勾配が 1:10 を超えています"}});
-  CheckChain(m, {{in.B <= 0, true, u"水路敷幅は、0以上の値を入力して下さい"},
-                 {in.B >= 100, false, u"水路敷幅が 100m を超えています"}});
+  CheckOpenChannel(in, true, m);
   if (in.haunch) {
     if (in.Hh <= 0 || in.Hw <= 0) m.errors << QStringLiteral("ハンチ寸法は、0以上の値を入力して下さい");
     if (in.B < 2 * in.Hw) m.errors << QStringLiteral("ハンチ寸法が大きすぎます");
@@ -264,18 +249,7 @@ RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings
   const QString ref = overBerms ? QStringLiteral("  (参考値)") : QString();
   out.AddLine(overBerms ? QStringLiteral("平均流速 V") : QStringLiteral("流　　速 V"),
               QStringLiteral("= ") + RoundText3(V) + QStringLiteral("m/sec"));
-  switch (in.target) {
-    case OpenTarget::Q:
-      out.AddLine(QStringLiteral("計算流量 Q"), QStringLiteral("= ") + out.Written("utxtO_Q") + QStringLiteral("m^3/sec"));
-      break;
-    case OpenTarget::H:
-      out.AddLine(QStringLiteral("計算水深 h"), QStringLiteral("= ") + out.Written("utxtO_H") + QStringLiteral("m"));
-      break;
-    case OpenTarget::I:
-      out.AddLine(QStringLiteral("水路勾配 i"), QStringLiteral("= ") + RoundText_I(100 * in.I, settings) +
-                                                  QStringLiteral("% = 1/") + RoundText_I(1 / in.I, settings));
-      break;
-  }
+  AddOpenTargetLine(out, in, settings);
   out.AddLine(QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr") + (overBerms ? QStringLiteral(" a") : QString()),
               QStringLiteral("= ") + RoundText3(fa.fr3), fa.regime + ref);
   if (overBerms) {
@@ -286,19 +260,9 @@ RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings
   }
 
   QString fbText;
-  if (panel.Checked("chkO_Fb")) {
-    const FreeboardResult fbr = Freeboard(
-        OpenFreeboardInput(panel, in.h, V, settings.g, subSeen, superSeen,
-                           FreeboardCoefficientCompound(in.h, in.m1, in.m2, in.Hh, br.Sh, br.Mb, br.Mc)),
-        settings);
-    if (!fbr.error.isEmpty()) {
-      m.errors << fbr.error;
-      return out;
-    }
-    if (!fbr.tip.isEmpty()) m.tips << fbr.tip;
-    fbText = fbr.text;
-    out.AddLine(QStringLiteral("余 裕 高 Fb"), QStringLiteral("= ") + fbText);
-  }
+  if (!AddOpenFreeboard(out, panel, in.h, V, settings, subSeen, superSeen,
+                        FreeboardCoefficientCompound(in.h, in.m1, in.m2, in.Hh, br.Sh, br.Mb, br.Mc), fbText))
+    return out;
 
   double hc = 0, cV = 0, cI = 0;
   if (in.target != OpenTarget::Q && panel.Checked("chkO_Genkai")) {

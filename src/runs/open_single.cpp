@@ -21,22 +21,7 @@ bool sectionAt(const OpenInputs& in, double h, SectionValues& v) {
 }
 
 void checkInputs(const OpenInputs& in, RunMessages& m) {
-  if (in.target != OpenTarget::Q)
-    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
-                   {in.Q >= 5000, false, u"流量が 5000m3 を超えています"}});
-  if (in.target != OpenTarget::H)
-    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
-                   {in.h >= 10, false, u"水深が 10m を超えています"}});
-  if (in.target != OpenTarget::I)
-    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
-                   {in.I >= 0.1, false, u"勾配が 1/10 (= 10% )を超えています"}});
-  CheckChain(m, {{in.n1 <= 0 || in.n2 <= 0 || in.n3 <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
-                 {in.n1 < 0.01 || in.n2 < 0.01 || in.n3 < 0.01, false, u"粗度係数が 極端に小さいようです"},
-                 {in.n1 > 0.1 || in.n2 > 0.1 || in.n3 > 0.1, false, u"粗度係数が 極端に大きいようです"}});
-  CheckChain(m, {{in.m1 < 0, true, u"水路法面勾配は、0以上の値を入力して下さい"},
-                 {in.m1 >= 10, false, u"水路法面勾配が 1:10 を超えています"}});
-  CheckChain(m, {{in.B <= 0, true, u"水路敷幅は、0以上の値を入力して下さい"},
-                 {in.B >= 100, false, u"水路敷幅が 100m を超えています"}});
+  CheckOpenChannel(in, false, m);
   if (in.haunch) {
     if (in.Hh <= 0 || in.Hw <= 0) m.errors << QStringLiteral("ハンチ寸法は、0以上の値を入力して下さい");
     if (in.B < 2 * in.Hw) m.errors << QStringLiteral("ハンチ寸法が大きすぎます");
@@ -117,37 +102,16 @@ RunOutcome RunOpenSingle(const PanelModel& panel, const CalcSettings& settings) 
 
   const double R = sec.A / sec.P;
   out.AddLine(QStringLiteral("流　　速 V"), QStringLiteral("= ") + RoundText3(V) + QStringLiteral("m/sec"));
-  switch (in.target) {
-    case OpenTarget::Q:
-      out.AddLine(QStringLiteral("計算流量 Q"), QStringLiteral("= ") + out.Written("utxtO_Q") + QStringLiteral("m^3/sec"));
-      break;
-    case OpenTarget::H:
-      out.AddLine(QStringLiteral("計算水深 h"), QStringLiteral("= ") + out.Written("utxtO_H") + QStringLiteral("m"));
-      break;
-    case OpenTarget::I:
-      out.AddLine(QStringLiteral("水路勾配 i"), QStringLiteral("= ") + RoundText_I(100 * in.I, settings) +
-                                                  QStringLiteral("% = 1/") + RoundText_I(1 / in.I, settings));
-      break;
-  }
+  AddOpenTargetLine(out, in, settings);
   const double fh = sec.A / sec.T;
   const double fr3 = Fr3(FroudeNumber(V, settings.g, sec.A, sec.T));
   const QString regime = RegimeText(fr3);
   out.AddLine(QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr"), QStringLiteral("= ") + RoundText3(fr3), regime);
 
   QString fbText;
-  if (panel.Checked("chkO_Fb")) {
-    const FreeboardResult fb =
-        Freeboard(OpenFreeboardInput(panel, in.h, V, settings.g, fr3 < 1, fr3 > 1,
-                                     FreeboardCoefficientSingle(in.h, in.m1, in.m2, in.Hh)),
-                  settings);
-    if (!fb.error.isEmpty()) {
-      m.errors << fb.error;
-      return out;
-    }
-    if (!fb.tip.isEmpty()) m.tips << fb.tip;
-    fbText = fb.text;
-    out.AddLine(QStringLiteral("余 裕 高 Fb"), QStringLiteral("= ") + fbText);
-  }
+  if (!AddOpenFreeboard(out, panel, in.h, V, settings, fr3 < 1, fr3 > 1,
+                        FreeboardCoefficientSingle(in.h, in.m1, in.m2, in.Hh), fbText))
+    return out;
 
   double hc = 0, cV = 0, cI = 0;
   if (in.target != OpenTarget::Q && panel.Checked("chkO_Genkai")) {

@@ -1,8 +1,11 @@
 #include "runs/run_calc.h"
 
 #include "engine/rounding.h"
+#include "runs/hood_run.h"
+#include "runs/horseshoe_run.h"
 #include "runs/open_compound.h"
 #include "runs/open_single.h"
+#include "runs/pipe_run.h"
 
 RunOutcome RunSection(SectionType type, const PanelModel& panel, const CalcSettings& settings) {
   RunOutcome out;
@@ -12,9 +15,13 @@ RunOutcome RunSection(SectionType type, const PanelModel& panel, const CalcSetti
                                              : RunOpenSingle(panel, settings);
       break;
     case SectionType::Pipe:
+      out = RunPipe(panel, settings);
+      break;
     case SectionType::Hood:
+      out = RunHood(panel, settings);
+      break;
     case SectionType::Horseshoe:
-      out.messages.errors << QStringLiteral("Err:開発エラー");
+      out = RunHorseshoe(panel, settings);
       break;
   }
   if (FormatDecimals(settings.g, 1, DecimalRounding::NearestEven) != u"9.8")

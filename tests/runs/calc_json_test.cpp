@@ -3,7 +3,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "runs/calc_json.h"
 
@@ -16,9 +18,10 @@ struct CalcRun {
 };
 
 // Runs the real command-line calculator with the request on standard input.
-CalcRun runCalc(const QByteArray& request) {
+CalcRun runCalc(const QByteArray& request, QStringList args = {}) {
   QProcess p;
-  p.start(QStringLiteral(RILLO3_CALC_EXE), {"-"});
+  args << "-";
+  p.start(QStringLiteral(RILLO3_CALC_EXE), args);
   p.write(request);
   p.closeWriteChannel();
   p.waitForFinished(30000);
@@ -93,6 +96,25 @@ TEST(CalcJson, UnusableInputIsRefused) {
   }
 }
 
+TEST(CalcJson, WritesTheSectionDrawing) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("section.png"), emf = dir.filePath("section.emf");
+  ASSERT_EQ(runCalc(kWorkedCase, {"--drawing", png}).exitCode, 0);
+  const QImage image(png);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(397, 246));  // 105 x 65 mm at 96 dpi
+
+  ASSERT_EQ(runCalc(kWorkedCase, {"--drawing", emf}).exitCode, 0);
+  QFile file(emf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_GT(bytes.size(), 88);
+  EXPECT_EQ(bytes.mid(40, 4), QByteArray(" EMF"));  // header signature
+
+  const CalcRun wrongName = runCalc(kWorkedCase, {"--drawing", dir.filePath("section.bmp")});
+  EXPECT_EQ(wrongName.exitCode, 2);
+}
+
 TEST(CalcJson, PercentUnitAndTargetBoxes) {
   CalcRequest request;
   QString error;
@@ -102,6 +124,16 @@ TEST(CalcJson, PercentUnitAndTargetBoxes) {
   // The depth box is an input again once the target is Q: it starts empty.
   EXPECT_EQ(request.panel.Text("utxtO_H"), "");
   EXPECT_TRUE(request.explicitRun);
+
+  // The pipe's depth method list holds its items again once the depth is
+  // not the target; a chosen method is kept.
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"optP_CalcType": 0}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "管径");
+  EXPECT_EQ(request.panel.Text("utxtP_D"), "答えを求める");
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"optP_CalcType": 1, "cboP_H": 5}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "直接入力");
+  ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"cboP_H": 5}})", request, error));
+  EXPECT_EQ(request.panel.ListText("cboP_H"), "答えを求める");
 }
 
 }  // namespace

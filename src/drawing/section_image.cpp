@@ -1,0 +1,69 @@
+#include "drawing/section_image.h"
+
+#include <QPainter>
+
+#include "drawing/open_single.h"
+#include "engine/number_text.h"
+#include "platform/alerts.h"
+#include "platform/print_setting.h"
+#include "platform/recording_player.h"
+#include "runs/panel_model.h"
+
+QSize CanvasSize(double widthMm, double heightMm) {
+  // The platform gives one twips-per-pixel for each axis; both are 15 here.
+  return QSize(MmToDevice(widthMm), MmToDevice(heightMm));
+}
+
+Recording RecordSectionImage(const DrawingSources& sources, double widthMm, double heightMm,
+                             DrawMode mode) {
+  bool colorFill = true;
+  bool showValues = true;
+  if (mode == DrawMode::Report) {
+    colorFill = LocaleVal(ReadPrintSetting(sources.settings, PrintImageColor)) == 1;
+    showValues = LocaleVal(ReadPrintSetting(sources.settings, PrintValueWithPrint)) == 1;
+  }
+
+  const QSize size = CanvasSize(widthMm, heightMm);
+  auto canvas = CreateRecordingSurface(size.width(), size.height());
+
+  if (mode == DrawMode::Report) {
+    const GdiHandle pen = CreateStylePen(*canvas, PenSolid, 1, qRgb(0, 0, 0));
+    const GdiHandle old = canvas->SelectObject(pen);
+    canvas->Rectangle(0, 0, size.width() - 2, size.height() - 1);
+    canvas->SelectObject(old);
+    canvas->DeleteObject(pen);
+  }
+
+  const DrawContext context{*canvas,    widthMm,  heightMm,         colorFill, showValues,
+                            mode,       StandardDrawingStyle(),     sources.panel,
+                            sources.results};
+  switch (sources.calcType) {
+    case 0:
+      // The compound section is drawn by its own drawing, which is not part
+      // of this program yet; its canvas stays empty meanwhile.
+      if (!sources.panel.Checked(QStringLiteral("chkO_Hukudanmen"))) DrawOpenSingle(context);
+      break;
+    case 1:  // pipe
+    case 2:  // hood
+    case 3:  // horseshoe
+      // Drawn by their own drawings, not part of this program yet.
+      break;
+    default:
+      ShowErrorBox(QStringLiteral("Err:開発エラー"));
+      break;
+  }
+  return canvas->Finish();
+}
+
+void DrawSectionImage(RecordingSurface& target, double xMm, double yMm, double widthMm,
+                      double heightMm, DrawMode mode, const DrawingSources& sources) {
+  const Recording drawing = RecordSectionImage(sources, widthMm, heightMm, mode);
+  target.PlayRecording(drawing, MmToDevice(xMm), MmToDevice(yMm));
+}
+
+void DrawSectionImage(QPainter& target, double xMm, double yMm, double widthMm, double heightMm,
+                      DrawMode mode, const DrawingSources& sources) {
+  const Recording drawing = RecordSectionImage(sources, widthMm, heightMm, mode);
+  const int left = MmToDevice(xMm), top = MmToDevice(yMm);
+  PlayRecording(target, drawing, QRectF(left, top, drawing.width, drawing.height));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The section drawing: the one entry point through which the result panel,
+// the report and rillo3calc draw the current section. The drawing is
+// recorded on a canvas of its own size and then played into the target.
+
+#include <QRectF>
+#include <QSize>
+
+#include "drawing/toolkit.h"
+#include "platform/recording.h"
+
+struct PanelModel;
+class ResultStore;
+class SettingsStore;
+class QPainter;
+
+// Why a drawing is made.
+enum class DrawMode : int {
+  Sketch = 0,  // no valid result: placeholders for missing inputs, symbols only
+  Result = 1,  // after a successful run: labels may carry values
+  Report = 2,  // first report page: a frame; colour and values from the print settings
+};
+
+// What a drawing reads: the section type chosen in the main window (0 open
+// channel, 1 pipe, 2 hood, 3 horseshoe), the panel's inputs, the last
+// results and the store holding the print settings.
+struct DrawingSources {
+  int calcType = 0;
+  const PanelModel& panel;
+  const ResultStore& results;
+  const SettingsStore& settings;
+};
+
+// Everything one section drawing is given.
+struct DrawContext {
+  RecordingSurface& canvas;
+  double widthMm = 0;
+  double heightMm = 0;
+  bool colorFill = true;   // water filled in colour, else the water-surface mark
+  bool showValues = true;  // dimension labels carry their values
+  DrawMode mode = DrawMode::Sketch;
+  DrawingStyle style;
+  const PanelModel& panel;
+  const ResultStore& results;
+
+  // Labels other than the depth carry values only with this.
+  bool LabelValues() const { return showValues && mode != DrawMode::Sketch; }
+};
+
+// The canvas size in device units for a drawing of widthMm x heightMm.
+QSize CanvasSize(double widthMm, double heightMm);
+
+// Records the drawing of widthMm x heightMm (canvas CanvasSize()): in Report
+// mode a frame and the flags from the print settings, then the drawing of
+// the section type. A section type outside 0 to 3 shows "Err:開発エラー" and
+// leaves the canvas empty but for the frame.
+Recording RecordSectionImage(const DrawingSources& sources, double widthMm, double heightMm,
+                             DrawMode mode);
+
+// Records the drawing and plays it at 1:1 with its top-left corner at
+// (xMm, yMm) of the target.
+void DrawSectionImage(RecordingSurface& target, double xMm, double yMm, double widthMm,
+                      double heightMm, DrawMode mode, const DrawingSources& sources);
+void DrawSectionImage(QPainter& target, double xMm, double yMm, double widthMm, double heightMm,
+                      DrawMode mode, const DrawingSources& sources);

@@ -1,0 +1,322 @@
+#include "runs/conduit_search.h"
+
+#include <cmath>
+
+#include "engine/rounding.h"
+#include "runs/open_common.h"
+
+namespace {
+
+constexpr int kMaxIterations = 1000;
+
+QString programError() { return QStringLiteral("プログラムエラー"); }
+
+// True when h has reached hmax at the calculation precision.
+bool atMax(double h, double hmax, const CalcSettings& s) {
+  return CompValueInt(hmax, 0, s.CompKeta) <= CompValueInt(h, 0, s.CompKeta);
+}
+
+}  // namespace
+
+double Conduit::Velocity(const ConduitValues& v) const { return GetV(v.A / v.P, I, v.n, formula); }
+
+bool Conduit::Discharge(double h, ConduitValues& v, double& Q) const {
+  v = ConduitValues{};
+  Q = 0;
+  if (!section(h, v)) return false;
+  Q = v.A * Velocity(v);
+  return std::isfinite(Q);
+}
+
+SearchStep InitialStepByHeight(double Hs) {
+  if (Hs <= 0.1) return {0.01, 2};
+  if (Hs <= 1.5) return {0.1, 1};
+  return {1, 0};
+}
+
+bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSearchSpec& spec,
+                         const CalcSettings& settings, RunMessages& messages, double& h,
+                         int& decimals) {
+  const SearchStep first = InitialStepByHeight(c.Hs);
+  double s = first.step;
+  decimals = first.decimals;
+  h = 0.001;
+  for (int iteration = 1;; ++iteration) {
+    if (iteration > kMaxIterations) {
+      messages.errors << UnknownError(spec.capCode);
+      return false;
+    }
+    if (h >= hmax) h = hmax;
+    ConduitValues v;
+    double Qc = 0;
+    if (!c.Discharge(h, v, Qc)) {
+      messages.errors << UnknownError(spec.sectionCode);
+      return false;
+    }
+    if (CompValue(Qc, Q, settings.CompKeta)) return true;
+    if (Qc < Q && !atMax(h, hmax, settings)) {
+      if (h + s == h) {
+        messages.errors << programError();
+        return false;
+      }
+      h = StepDecimal(h, s, decimals);
+      continue;
+    }
+    if (Qc < Q) {
+      // At the depth of maximum discharge: refine, unless the run's guard
+      // says no finer step can help.
+      const bool tooMuch = spec.guard == MaxDepthGuard::DepthBelow1mm ? h < 0.001 : s < 0.001;
+      if (tooMuch) {
+        messages.errors << QStringLiteral("流量が多すぎて流下できません");
+        return false;
+      }
+    } else if (h == 0.001) {
+      messages.errors << spec.tooShallow;
+      return false;
+    }
+    // Overshot (or at the maximum): one step back, then a ten times finer one.
+    h = StepDecimal(h, -s, decimals);
+    ++decimals;
+    s /= 10;
+    h = StepDecimal(h, s, decimals);
+  }
+}
+
+bool SearchDepthAboveMax(const Conduit& c, double Q, double hmax, double h, const char* capCode,
+                         const char* sectionCode, const CalcSettings& settings,
+                         RunMessages& messages, double& h2) {
+  // The step decimals of this search are its own; they would otherwise
+  // replace those of the result depth.
+  int decimals = 2;
+  double s = 0.01;
+  h2 = c.Hs;
+  for (int iteration = 1;; ++iteration) {
+    if (iteration > kMaxIterations) {
+      messages.errors << UnknownError(capCode);
+      return false;
+    }
+    if (h2 < hmax) h2 = hmax;
+    ConduitValues v;
+    double Qc = 0;
+    if (!c.Discharge(h2, v, Qc)) {
+      messages.errors << UnknownError(sectionCode);
+      return false;
+    }
+    if (CompValue(Qc, Q, settings.CompKeta)) break;
+    if (Qc < Q && h2 - s == h2) {
+      messages.errors << programError();
+      return false;
+    }
+    // Above the depth of maximum discharge the discharge falls as the depth
+    // rises: too little water means going down, too much going back up.
+    if (Qc > Q) {
+      h2 += s;
+      ++decimals;
+      s /= 10;
+    }
+    h2 -= s;
+  }
+  if (CompValueInt(h2, 3, settings.CompKeta) != CompValueInt(h, 3, settings.CompKeta))
+    messages.info << QStringLiteral("水深が ") + RoundText_H(h2, settings, true) +
+                         QStringLiteral("m の時も同じ流量を流下できます");
+  return true;
+}
+
+bool SearchCriticalDepth(const Conduit& c, double Q, double hmax, const char* capCode,
+                         const char* sectionCode, const CalcSettings& settings,
+                         RunMessages& messages, int& decimals, CriticalValues& critical) {
+  critical = CriticalValues{};
+  const double L = Q * Q / settings.g;
+  const SearchStep first = InitialStepByHeight(c.Hs);
+  double s = first.step;
+  decimals = first.decimals;
+  double hc = 0.001;
+  ConduitValues v;
+  for (int iteration = 1;; ++iteration) {
+    if (iteration > kMaxIterations) {
+      messages.errors << UnknownError(capCode);
+      return false;
+    }
+    if (hc > hmax) hc = hmax;
+    v = ConduitValues{};
+    if (!c.section(hc, v)) {
+      messages.errors << UnknownError(sectionCode);
+      return false;
+    }
+    const double X = v.A * v.A * v.A / v.T;
+    if (!std::isfinite(X)) {
+      messages.errors << UnknownError(sectionCode);
+      return false;
+    }
+    // A match counts only once the step has reached the calculation
+    // precision.
+    if ((decimals >= settings.CompKeta && CompValue(X, L, settings.CompKeta)) || X == L) break;
+    if (X < L) {
+      if (hc >= hmax) {
+        messages.tips << QStringLiteral("限界水深を計算できません");
+        return true;
+      }
+      if (hc + s == hc) {
+        messages.tips << QStringLiteral("限界水深の計算でエラーが発生しました");
+        return true;
+      }
+      hc = StepDecimal(hc, s, decimals);
+    } else {
+      if (hc <= 0.001) {
+        messages.tips << QStringLiteral("限界水深は1mm以下のため計算できません");
+        return true;
+      }
+      hc = StepDecimal(hc, -s, decimals);
+      s /= 10;
+      ++decimals;
+      hc = StepDecimal(hc, s, decimals);
+    }
+  }
+  const double Vc = Q / v.A;
+  const double R = v.A / v.P;
+  const double Ic = c.formula == FlowFormula::Manning ? v.n * v.n * Vc * Vc / std::pow(R, 4.0 / 3.0)
+                                                      : GetI_Kutter(v.n, R, Vc);
+  if (!std::isfinite(Vc) || !std::isfinite(Ic) || Ic <= 0) {
+    messages.tips << QStringLiteral("限界水深の計算でエラーが発生しました");
+    return true;
+  }
+  critical = {hc, Vc, Ic};
+  messages.info << CriticalLine(hc, Vc, Ic);
+  return true;
+}
+
+ConduitFroude ConduitFroudeNumber(double h, double Hs, double V, const ConduitValues& v, double g) {
+  ConduitFroude f;
+  if (h >= Hs) return f;  // a full section has no free surface
+  f.fh = v.A / v.T;
+  const double fr = FroudeNumber(V, g, v.A, v.T);
+  if (!std::isfinite(f.fh) || !std::isfinite(fr)) return ConduitFroude{};
+  f.fr = Fr3(fr);
+  if (f.fr != 0) f.regime = RegimeText(f.fr);
+  return f;
+}
+
+void AddConduitLines(RunOutcome& out, double V, const QString& targetLabel,
+                     const QString& targetValue, const ConduitFroude& froude) {
+  out.AddLine(QStringLiteral("流　　速 V"), QStringLiteral("= ") + RoundText3(V) + QStringLiteral("  (m/sec)"));
+  out.AddLine(targetLabel, targetValue);
+  if (froude.fr == 0)
+    out.AddLine(QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr"), QStringLiteral("= 計算不可"));
+  else
+    out.AddLine(QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr"), QStringLiteral("= ") + RoundText3(froude.fr), froude.regime);
+}
+
+void WriteConduitSlope(RunOutcome& out, const char* box, const char* echoLabel, double I,
+                       bool slopeInPercent, const CalcSettings& s) {
+  if (slopeInPercent) {
+    out.Write(QLatin1String(box), RoundText_I(100 * I, s));
+    out.Write(QLatin1String(echoLabel), QStringLiteral("= 1/") + RoundText_I(1 / I, s));
+  } else {
+    out.Write(QLatin1String(box), RoundText_I(1 / I, s));
+    out.Write(QLatin1String(echoLabel), QStringLiteral("= ") + RoundText_I(100 * I, s) + QStringLiteral(" %"));
+  }
+}
+
+bool ReadConduitSlope(const PanelModel& panel, const char* box, double& I, bool& slopeInPercent) {
+  slopeInPercent = panel.RightSubtext(QLatin1String(box)) == u"%";
+  double x = 0;
+  if (!ReadFinite(panel, box, x)) return false;
+  I = slopeInPercent ? x / 100 : 1 / x;
+  return std::isfinite(I);
+}
+
+QString TooMuchFlowError(double Qmax) {
+  return QStringLiteral("流量が多すぎて流下できません(流下可能流量=") +
+         FormatDecimals(Qmax, 3, DecimalRounding::HalfAwayFromZero) + QStringLiteral("m3/sec)");
+}
+
+bool SolveConduit(Conduit& c, const ConduitSolve& in, const ConduitCodes& codes,
+                  const CalcSettings& settings, RunOutcome& out, ConduitResult& r) {
+  RunMessages& m = out.messages;
+  r = ConduitResult{};
+  r.Q = in.Q;
+  r.h = in.h;
+  const auto fail = [&](const char* code) {
+    m.errors << UnknownError(code);
+    return false;
+  };
+
+  double hmax = 0, Qfull = 0;
+  if (in.target == CalcTarget::Discharge || in.target == CalcTarget::Depth) {
+    if (!in.maxDepth(c.I, hmax).isEmpty()) return fail(codes.maxDepth);
+    ConduitValues v;
+    double Qmax = 0;
+    if (!c.Discharge(hmax, v, Qmax)) return fail(codes.maxSection);
+    QString line = QStringLiteral("最大流下流量は、水深が ") + RoundText_H(hmax, settings) + QStringLiteral("m ");
+    if (in.ratioBase > 0)
+      line += QStringLiteral("(管径比 ") + RoundText3(100 * hmax / in.ratioBase) + QStringLiteral("%) ");
+    m.info << line + QStringLiteral("の時に発生し、その時の流量は ") + RoundText_Q(Qmax, settings) +
+                  QStringLiteral("m3/sec です");
+    if (in.target == CalcTarget::Depth && Qmax < in.Q) {
+      m.errors << TooMuchFlowError(Qmax);
+      return false;
+    }
+    if (!c.Discharge(c.Hs, v, Qfull)) return fail(codes.fullSection);
+    m.info << QStringLiteral("満水時の流下流量は、") + RoundText_Q(Qfull, settings) + QStringLiteral("m3/sec です");
+    if (in.target == CalcTarget::Discharge && in.depthIsMax) r.h = hmax;
+  }
+
+  QString label, value;
+  switch (in.target) {
+    case CalcTarget::Discharge: {
+      if (!c.Discharge(r.h, r.v, r.Q)) return fail(codes.targetQ);
+      r.V = c.Velocity(r.v);
+      out.Write(QLatin1String(in.boxQ), RoundText_Q(r.Q, settings));
+      label = QStringLiteral("計算流量 Q");
+      value = QStringLiteral("= ") + out.Written(QLatin1String(in.boxQ)) + QStringLiteral("  (m^3/sec)");
+      break;
+    }
+    case CalcTarget::Depth: {
+      if (!SearchDepthBelowMax(c, in.Q, hmax, codes.below, settings, m, r.h, out.counters.SearchDecimalsH))
+        return false;
+      out.Write(QLatin1String(in.boxH), RoundText_H(r.h, settings));
+      if (in.Q >= Qfull && !CompValue(r.h, hmax, settings.CompKeta)) {
+        double h2 = 0;
+        if (!SearchDepthAboveMax(c, in.Q, hmax, r.h, codes.aboveCap, codes.aboveSection, settings, m, h2))
+          return false;
+      }
+      double Qc = 0;
+      if (!c.Discharge(r.h, r.v, Qc)) return fail(codes.below.sectionCode);
+      r.V = c.Velocity(r.v);
+      label = QStringLiteral("計算水深 h");
+      value = QStringLiteral("= ") + out.Written(QLatin1String(in.boxH)) + QStringLiteral("  (m)");
+      break;
+    }
+    case CalcTarget::Slope: {
+      if (!c.section(r.h, r.v)) return fail(codes.targetI);
+      r.V = in.Q / r.v.A;
+      c.I = GetI(r.v.n, r.v.A / r.v.P, r.V, c.formula);
+      if (!std::isfinite(r.V) || !std::isfinite(c.I) || c.I <= 0) return fail(codes.targetI);
+      WriteConduitSlope(out, in.boxI, in.labelI, c.I, in.slopeInPercent, settings);
+      label = QStringLiteral("計算勾配 i");
+      value = QStringLiteral("= ") + RoundText_I(100 * c.I, settings) + QStringLiteral(" (%) = 1/") +
+              RoundText_I(1 / c.I, settings);
+      break;
+    }
+    case CalcTarget::Diameter:
+      m.errors << QStringLiteral("Err:開発エラー");
+      return false;
+  }
+  r.I = c.I;
+  if (!std::isfinite(r.V)) return fail(in.target == CalcTarget::Slope ? codes.targetI : codes.targetQ);
+
+  r.froude = ConduitFroudeNumber(r.h, c.Hs, r.V, r.v, settings.g);
+  AddConduitLines(out, r.V, label, value, r.froude);
+
+  if (in.critical && in.target != CalcTarget::Discharge) {
+    if (r.froude.fr == 1) {
+      m.info << CriticalOmittedLine();
+    } else {
+      if (in.target == CalcTarget::Slope && !in.maxDepth(c.I, hmax).isEmpty()) return fail(codes.maxDepth);
+      if (!SearchCriticalDepth(c, r.Q, hmax, codes.criticalCap, codes.criticalSection, settings, m,
+                               out.counters.SearchDecimalsC, r.critical))
+        return false;
+    }
+  }
+  return true;
+}

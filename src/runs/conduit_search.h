@@ -1,0 +1,164 @@
+#pragma once
+// Pieces shared by the closed-conduit runs (circular pipe, hood, horseshoe):
+// the depth searches below and above the depth of maximum discharge, the
+// critical-depth search, the Froude number of a conduit, the result lines,
+// the slope output and the solving of the targets Q, h and I.
+//
+// Each run supplies its own section function, its height Hs (pipe D, hood
+// the total height H, horseshoe 2r), the depth of maximum discharge, its
+// coded errors and its own texts. A search that cannot go on adds its error
+// to the run's messages and returns false; the run then ends.
+
+#include <QString>
+#include <functional>
+
+#include "engine/formulas.h"
+#include "engine/setting.h"
+#include "runs/panel_model.h"
+#include "runs/run_outcome.h"
+
+// A, P, T and the roughness of the wetted perimeter (the input n of a pipe,
+// the composite roughness of a hood or horseshoe) at one depth.
+struct ConduitValues {
+  double A = 0;
+  double P = 0;
+  double T = 0;
+  double n = 0;
+};
+
+// A conduit as the searches see it.
+struct Conduit {
+  // Section at depth h; false when it fails. Outputs start at 0.
+  std::function<bool(double h, ConduitValues& v)> section;
+  double Hs = 0;  // height of the section: the full depth
+  double I = 0;   // slope, ratio
+  FlowFormula formula = FlowFormula::Manning;
+
+  // V by the formula at the section; not finite when P is 0.
+  double Velocity(const ConduitValues& v) const;
+  // Q = A*V; false when the section fails or the discharge is not finite.
+  bool Discharge(double h, ConduitValues& v, double& Q) const;
+};
+
+// First step of a search from the height: up to 0.1 m steps of 0.01 (two
+// decimals), up to 1.5 m steps of 0.1, above that steps of 1.
+struct SearchStep {
+  double step;
+  int decimals;
+};
+SearchStep InitialStepByHeight(double Hs);
+
+// What ends the depth search when the depth has reached the depth of maximum
+// discharge and still carries too little: the pipe refines until its depth is
+// below 1 mm (which at that depth does not happen), the hood and horseshoe
+// until their step is below 1 mm.
+enum class MaxDepthGuard { DepthBelow1mm, StepBelow1mm };
+
+struct DepthSearchSpec {
+  const char* capCode;      // more than 1000 iterations
+  const char* sectionCode;  // failed section
+  MaxDepthGuard guard;
+  QString tooShallow;  // error when even 1 mm of water carries too much
+};
+
+// Depth h <= hmax carrying Q, climbing from 1 mm in decimal steps that shrink
+// tenfold at every overshoot. decimals is the run's SearchDecimalsH.
+bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSearchSpec& spec,
+                         const CalcSettings& settings, RunMessages& messages, double& h,
+                         int& decimals);
+
+// The second depth h2 between hmax and Hs carrying Q, searched downward from
+// the full section with plain floating-point steps from 0.01. Adds the line
+// "水深が …m の時も同じ流量を流下できます" when h2 differs from h at three
+// decimals. Keeps its own step decimals: SearchDecimalsH must stay that of
+// the result depth h, which the report prints with it.
+bool SearchDepthAboveMax(const Conduit& c, double Q, double hmax, double h, const char* capCode,
+                         const char* sectionCode, const CalcSettings& settings,
+                         RunMessages& messages, double& h2);
+
+// Critical flow as reference values, 0 when not computed.
+struct CriticalValues {
+  double hc = 0;
+  double Vc = 0;
+  double Ic = 0;
+};
+
+// Critical depth where A^3/T equals Q^2/g, searched up from 1 mm and never
+// above hmax; with it the critical velocity and slope and the critical-flow
+// line. A depth that cannot be found is a tip and leaves the values at 0.
+// decimals is the run's critical-depth counter.
+bool SearchCriticalDepth(const Conduit& c, double Q, double hmax, const char* capCode,
+                         const char* sectionCode, const CalcSettings& settings,
+                         RunMessages& messages, int& decimals, CriticalValues& critical);
+
+// Froude number of a conduit at depth h: 0 for a full section (h >= Hs),
+// otherwise V/sqrt(g*A/T) read back at three decimals.
+struct ConduitFroude {
+  double fh = 0;   // hydraulic mean depth A/T, 0 for a full section
+  double fr = 0;   // Fr3, or 0
+  QString regime;  // empty when fr is 0
+};
+ConduitFroude ConduitFroudeNumber(double h, double Hs, double V, const ConduitValues& v, double g);
+
+// The three result lines: velocity, the solved quantity, the Froude number
+// ("= 計算不可" for a full section).
+void AddConduitLines(RunOutcome& out, double V, const QString& targetLabel,
+                     const QString& targetValue, const ConduitFroude& froude);
+// The solved slope in the unit of the slope box, with its echo label.
+void WriteConduitSlope(RunOutcome& out, const char* box, const char* echoLabel, double I,
+                       bool slopeInPercent, const CalcSettings& settings);
+
+// Reads a slope box: value/100 in the "%" unit, 1/value otherwise. False when
+// the result is not a finite number (0 in the "1/" unit).
+bool ReadConduitSlope(const PanelModel& panel, const char* box, double& I, bool& slopeInPercent);
+
+// "流量が多すぎて流下できません(流下可能流量=…m3/sec)".
+QString TooMuchFlowError(double Qmax);
+
+// Coded errors and texts of one conduit run for the targets Q, h and I.
+struct ConduitCodes {
+  const char* maxDepth;      // depth of maximum discharge
+  const char* maxSection;    // section at that depth
+  const char* fullSection;   // section of the full conduit
+  const char* targetQ;       // section for target Q
+  DepthSearchSpec below;     // depth search for target h
+  const char* aboveCap;      // second-depth search
+  const char* aboveSection;
+  const char* targetI;       // section for target I
+  const char* criticalCap;   // critical-depth search
+  const char* criticalSection;
+};
+
+// One conduit run after its checks, for the targets Q, h and I.
+struct ConduitSolve {
+  CalcTarget target = CalcTarget::Discharge;
+  double Q = 0, h = 0;
+  bool slopeInPercent = false;
+  // Boxes of the panel: discharge, depth, slope and its echo label.
+  const char* boxQ = nullptr;
+  const char* boxH = nullptr;
+  const char* boxI = nullptr;
+  const char* labelI = nullptr;
+  bool critical = false;  // the panel's critical-flow box is checked
+  // Depth of maximum discharge at slope I.
+  std::function<QString(double I, double& hmax)> maxDepth;
+  // Diameter to which the maximum-discharge line gives the depth as a
+  // percentage (the pipe); 0 for none.
+  double ratioBase = 0;
+  // Target Q: the depth is the depth of maximum discharge.
+  bool depthIsMax = false;
+};
+
+// Everything the run keeps for its result store.
+struct ConduitResult {
+  double Q = 0, h = 0, I = 0, V = 0;
+  ConduitValues v;  // section at the final depth
+  ConduitFroude froude;
+  CriticalValues critical;
+};
+
+// Solves the target: the maximum-discharge and full-section lines (targets Q
+// and h), the discharge, the depth with its second depth, or the slope; then
+// the result lines and the critical flow. False when an error ended the run.
+bool SolveConduit(Conduit& c, const ConduitSolve& in, const ConduitCodes& codes,
+                  const CalcSettings& settings, RunOutcome& out, ConduitResult& result);

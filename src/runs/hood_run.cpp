@@ -1,0 +1,163 @@
+#include "runs/hood_run.h"
+
+#include <cmath>
+
+#include "engine/hood.h"
+#include "engine/rounding.h"
+#include "runs/conduit_search.h"
+#include "runs/run_checks.h"
+
+namespace {
+
+struct HoodInputs {
+  CalcTarget target = CalcTarget::Depth;
+  FlowFormula formula = FlowFormula::Manning;
+  bool slopeInPercent = false;
+  double Q = 0, h = 0, I = 0;
+  double n1 = 0, n2 = 0, n3 = 0, r = 0, BH = 0, H = 0, B = 0, K = 0;
+};
+
+bool inputsMissing(const PanelModel& panel, CalcTarget target) {
+  QStringList needed{"utxtH_N1", "utxtH_N2", "utxtH_N3", "utxtH_R1", "utxtH_BH", "utxtH_Y", "utxtH_B", "utxtH_K"};
+  if (target != CalcTarget::Discharge) needed << "utxtH_Q";
+  if (target != CalcTarget::Depth) needed << "utxtH_H";
+  if (target != CalcTarget::Slope) needed << "utxtH_I";
+  return AnyEmpty(panel, needed);
+}
+
+bool readInputs(const PanelModel& panel, HoodInputs& in) {
+  bool ok = true;
+  if (in.target != CalcTarget::Discharge) ok &= ReadFinite(panel, "utxtH_Q", in.Q);
+  if (in.target != CalcTarget::Depth) ok &= ReadFinite(panel, "utxtH_H", in.h);
+  if (in.target != CalcTarget::Slope) ok &= ReadConduitSlope(panel, "utxtH_I", in.I, in.slopeInPercent);
+  else in.slopeInPercent = panel.RightSubtext("utxtH_I") == u"%";
+  ok &= ReadFinite(panel, "utxtH_N1", in.n1);
+  ok &= ReadFinite(panel, "utxtH_N2", in.n2);
+  ok &= ReadFinite(panel, "utxtH_N3", in.n3);
+  ok &= ReadFinite(panel, "utxtH_R1", in.r);
+  ok &= ReadFinite(panel, "utxtH_BH", in.BH);
+  ok &= ReadFinite(panel, "utxtH_Y", in.H);
+  ok &= ReadFinite(panel, "utxtH_B", in.B);
+  ok &= ReadFinite(panel, "utxtH_K", in.K);
+  return ok;
+}
+
+void checkInputs(const HoodInputs& in, RunMessages& m) {
+  if (in.target != CalcTarget::Discharge)
+    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
+                   {in.Q >= 5000, false, u"流量が 5000m3/sec を超えています"}});
+  if (in.target != CalcTarget::Depth)
+    CheckChain(m, {{in.h <= 0, true, u"水深は、0以上の値を入力して下さい"},
+                   {in.h > in.H, true, u"水深hは全体高Yよりも小さい値を入力して下さい"}});
+  if (in.target != CalcTarget::Slope)
+    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
+                   {in.I >= 0.11, false, u"勾配が 1/10 (= 10% )を超えています"}});
+  CheckRoughness(m, in.n1, in.n2, in.n3);
+  CheckChain(m, {{in.B > 2 * in.r, true, u"ホロ半径r は、敷幅Bの2倍以上の値を入力して下さい"},
+                 {in.r >= 5, false, u"ホロ半径r が 5m を超えています"}});
+  CheckChain(m, {{in.B <= 0, true, u"敷幅Bは、0以上の値を入力して下さい"},
+                 {in.B >= 5, false, u"敷幅Bが 5m を超えています"}});
+  CheckChain(m, {{in.H <= 0, true, u"全体高Hは、0以上の値を入力して下さい"},
+                 {in.H >= 5, false, u"全体高Hが 5m を超えています"}});
+  // An arched invert needs a radius K*r above half the bottom width; K = 0 is
+  // the flat invert.
+  if (in.r > 0)
+    CheckChain(m, {{in.K <= in.B / (2 * in.r) && in.K != 0, true,
+                    u"インバート半径倍率k は、0または敷幅 B の２倍以上のインバート半径になるように入力して下さい"},
+                   {in.K >= 10, false, u"インバート半径倍率k が 10倍 を超えています"}});
+  CheckChain(m, {{in.BH > 2 * in.r || in.BH < in.B, true,
+                  u"ホロ幅BH は、半径r1の２倍未満 および 敷幅 B 以下の値を入力して下さい"}});
+}
+
+}  // namespace
+
+RunOutcome RunHood(const PanelModel& panel, const CalcSettings& settings) {
+  RunOutcome out;
+  RunMessages& m = out.messages;
+  HoodInputs in;
+  in.target = SelectedTarget(panel, QStringLiteral("optH_CalcType"));
+  in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
+  if (inputsMissing(panel, in.target)) {
+    m.errors << QStringLiteral("入力が未完了");
+    out.inputsComplete = false;
+    return out;
+  }
+  if (!readInputs(panel, in)) {
+    m.errors << QStringLiteral("入力値エラー");
+    return out;
+  }
+  checkInputs(in, m);
+  if (out.HasErrors()) return out;
+
+  // The total height must hold the hood and the invert: the side walls
+  // between them cannot be negative.
+  HoodValues shape;
+  if (!HoodSection(in.H / 2, in.H, in.r, in.K, in.B, in.n1, in.n2, in.n3, in.BH, shape).isEmpty()) {
+    m.errors << UnknownError("H1");
+    return out;
+  }
+  if (shape.H1 < 0) {
+    m.errors << QStringLiteral("全体高Hは、") +
+                    FormatDecimals(RoundUpKeta(in.H - shape.H1, 3), 3, DecimalRounding::HalfAwayFromZero) +
+                    QStringLiteral("m 以上の値を入力して下さい");
+    return out;
+  }
+
+  Conduit c;
+  c.section = [&in](double h, ConduitValues& v) {
+    HoodValues hv;
+    if (!HoodSection(h, in.H, in.r, in.K, in.B, in.n1, in.n2, in.n3, in.BH, hv).isEmpty()) return false;
+    v = {hv.A, hv.P, hv.T, hv.n};
+    return true;
+  };
+  c.Hs = in.H;
+  c.I = in.I;
+  c.formula = in.formula;
+
+  ConduitSolve solve;
+  solve.target = in.target;
+  solve.Q = in.Q;
+  solve.h = in.h;
+  solve.slopeInPercent = in.slopeInPercent;
+  solve.boxQ = "utxtH_Q";
+  solve.boxH = "utxtH_H";
+  solve.boxI = "utxtH_I";
+  solve.labelI = "lblH_I";
+  solve.critical = panel.Checked("chkH_Genkai");
+  solve.maxDepth = [&](double I, double& hmax) {
+    return HoodMaxFlowDepth(in.H, in.r, in.K, in.B, in.n1, in.n2, in.n3, in.BH, I, in.formula,
+                            settings.CompKeta, hmax);
+  };
+  static const ConduitCodes codes{
+      "H2", "H3", "H4", "H5",
+      {"H6", "H7", MaxDepthGuard::StepBelow1mm, QStringLiteral("計算出来ません（水深が1mm以下）")},
+      "H8", "H9", "H10", "H11", "H12"};
+  ConduitResult r;
+  if (!SolveConduit(c, solve, codes, settings, out, r)) return out;
+
+  HoodValues hv;
+  HoodSection(r.h, in.H, in.r, in.K, in.B, in.n1, in.n2, in.n3, in.BH, hv);
+  ResultStore store;
+  store.Set("Itext", SlopeText(r.I, settings));
+  store.Set("ShitaB", RoundText3(hv.ShitaB));
+  store.Set("Shitah", RoundText3(hv.Shitah));
+  store.Set("Shita", RoundText3(hv.Shita));
+  store.Set("H1", RoundText3(hv.H1));
+  store.Set("H2", RoundText3(hv.H2));
+  store.Set("H", r.h);
+  store.Set("T", RoundText3(r.v.T));
+  store.Set("A", RoundText3(r.v.A));
+  store.Set("P", RoundText3(r.v.P));
+  store.Set("R", RoundText3(r.v.A / r.v.P));
+  store.Set("N", RoundText3(r.v.n));
+  store.Set("V", RoundText3(r.V));
+  store.Set("Q", r.Q);
+  store.Set("fh", RoundText3(r.froude.fh));
+  store.Set("Fr", RoundText3(r.froude.fr));
+  store.Set("Frtext", r.froude.regime);
+  store.Set("cI", r.critical.Ic);
+  store.Set("cV", r.critical.Vc);
+  store.Set("cH", r.critical.hc);
+  out.store = store;
+  return out;
+}

@@ -1,0 +1,276 @@
+#include "runs/pipe_run.h"
+
+#include <cmath>
+
+#include "engine/pipe.h"
+#include "engine/rounding.h"
+#include "runs/conduit_search.h"
+#include "runs/run_checks.h"
+
+namespace {
+
+// The items of "cboP_H": how the depth follows from the diameter.
+enum class DepthMethod { Full, MaxDischarge, Percent90, Percent80, Minus06, Direct, Unknown };
+
+DepthMethod MethodFromText(const QString& text) {
+  if (text == u"管径") return DepthMethod::Full;
+  if (text == u"最大流下流量") return DepthMethod::MaxDischarge;
+  if (text == u"管径×90%") return DepthMethod::Percent90;
+  if (text == u"管径×80%") return DepthMethod::Percent80;
+  if (text == u"管径-0.6m") return DepthMethod::Minus06;
+  if (text == u"直接入力") return DepthMethod::Direct;
+  return DepthMethod::Unknown;
+}
+
+struct PipeInputs {
+  CalcTarget target = CalcTarget::Depth;
+  DepthMethod method = DepthMethod::Full;
+  FlowFormula formula = FlowFormula::Manning;
+  bool slopeInPercent = false;
+  double D = 0, Q = 0, h = 0, I = 0, n = 0;
+};
+
+bool needsDirectDepth(const PipeInputs& in) {
+  return (in.target == CalcTarget::Discharge || in.target == CalcTarget::Slope) &&
+         in.method == DepthMethod::Direct;
+}
+
+bool inputsMissing(const PanelModel& panel, const PipeInputs& in) {
+  QStringList needed;
+  if (in.target != CalcTarget::Diameter) needed << "utxtP_D";
+  if (in.target != CalcTarget::Discharge) needed << "utxtP_Q";
+  if (in.target != CalcTarget::Slope) needed << "utxtP_I";
+  needed << "utxtP_N";
+  if (needsDirectDepth(in)) needed << "utxtP_H";
+  return AnyEmpty(panel, needed);
+}
+
+bool readInputs(const PanelModel& panel, PipeInputs& in) {
+  bool ok = true;
+  if (in.target != CalcTarget::Diameter) ok &= ReadFinite(panel, "utxtP_D", in.D);
+  if (in.target != CalcTarget::Discharge) ok &= ReadFinite(panel, "utxtP_Q", in.Q);
+  if (in.target != CalcTarget::Slope) ok &= ReadConduitSlope(panel, "utxtP_I", in.I, in.slopeInPercent);
+  else in.slopeInPercent = panel.RightSubtext("utxtP_I") == u"%";
+  ok &= ReadFinite(panel, "utxtP_N", in.n);
+  if (needsDirectDepth(in)) ok &= ReadFinite(panel, "utxtP_H", in.h);
+  return ok;
+}
+
+// The depth of the targets Q and I by the method; the depth of maximum
+// discharge follows later, once the diameter is checked.
+void depthFromMethod(PipeInputs& in, RunMessages& m) {
+  if (in.target != CalcTarget::Discharge && in.target != CalcTarget::Slope) return;
+  switch (in.method) {
+    case DepthMethod::Full: in.h = in.D; break;
+    case DepthMethod::Percent90: in.h = 0.9 * in.D; break;
+    case DepthMethod::Percent80: in.h = 0.8 * in.D; break;
+    case DepthMethod::Minus06:
+      in.h = in.D - 0.6;
+      if (in.h <= 0) m.errors << QStringLiteral("水深が０またはマイナスになります");
+      break;
+    case DepthMethod::MaxDischarge:
+    case DepthMethod::Direct:
+      break;
+    case DepthMethod::Unknown:
+      // The window always offers one of the six methods for these targets.
+      m.errors << UnknownError("P6");
+      break;
+  }
+}
+
+void checkInputs(const PipeInputs& in, RunMessages& m) {
+  if (in.target != CalcTarget::Diameter)
+    CheckChain(m, {{in.D <= 0, true, u"管径は、0以上の値を入力して下さい"},
+                   {in.D >= 5, false, u"管径が 5m を超えています"}});
+  if (in.target != CalcTarget::Discharge)
+    CheckChain(m, {{in.Q <= 0, true, u"流量は、0以上の値を入力して下さい"},
+                   {in.Q >= 5000, false, u"流量が 5000m3/sec を超えています"}});
+  if (in.target == CalcTarget::Diameter && in.method == DepthMethod::Direct)
+    m.errors << QStringLiteral("管径を算出する場合は、水深を\"直接入力\"以外に指定して下さい");
+  if (in.target == CalcTarget::Discharge || in.target == CalcTarget::Slope) {
+    // A depth of 0 or less from another method has its own message already
+    // (or is still to come from the maximum discharge); the chain ends there.
+    if (in.h <= 0) {
+      if (in.method == DepthMethod::Direct) m.errors << QStringLiteral("水深は、0以上の値を入力して下さい");
+    } else {
+      CheckChain(m, {{in.h >= 10, false, u"水深が 10m を超えています"},
+                     {in.h > in.D, true, u"水深hは管径Dよりも小さい値を入力して下さい"}});
+    }
+  }
+  if (in.target != CalcTarget::Slope)
+    CheckChain(m, {{in.I <= 0, true, u"勾配は、0以上の値を入力して下さい"},
+                   {in.I >= 0.11, false, u"勾配が 1/10 (= 10% )を超えています"}});
+  CheckChain(m, {{in.n <= 0, true, u"粗度係数は、0以上の値を入力して下さい"},
+                 {in.n < 0.01, false, u"粗度係数が 極端に小さいかようです"},
+                 {in.n > 0.1, false, u"粗度係数が 極端に大きいようです"}});
+}
+
+// Diameter carrying Q at the depth of the method, climbing from 1 mm in
+// decimal steps that shrink tenfold at every overshoot. With "管径-0.6m" a
+// diameter of 0.6 m or less has no water, so the search starts again from
+// 0.601 m.
+bool searchDiameter(PipeInputs& in, const Conduit& c, double& D, const CalcSettings& settings,
+                    RunOutcome& out, ConduitValues& v) {
+  RunMessages& m = out.messages;
+  int& decimals = out.counters.SearchDecimalsD;
+  D = 0.001;
+  double s = 1;
+  decimals = 0;
+  for (int iteration = 1;; ++iteration) {
+    if (iteration > 1000) {
+      m.errors << UnknownError("P4");
+      return false;
+    }
+    switch (in.method) {
+      case DepthMethod::Full: in.h = D; break;
+      case DepthMethod::MaxDischarge:
+        if (!PipeMaxFlowDepth(D, in.I, in.n, in.formula, settings.CompKeta, in.h).isEmpty()) {
+          m.errors << UnknownError("P5");
+          return false;
+        }
+        break;
+      case DepthMethod::Percent90: in.h = 0.9 * D; break;
+      case DepthMethod::Percent80: in.h = 0.8 * D; break;
+      case DepthMethod::Minus06:
+        in.h = D - 0.6;
+        if (in.h <= 0) {
+          D = 0.601;
+          in.h = 0.001;
+          s = 1;
+          decimals = 0;
+        }
+        break;
+      default:
+        m.errors << UnknownError("P6");
+        return false;
+    }
+    double Qc = 0;
+    if (!c.Discharge(in.h, v, Qc)) {
+      m.errors << UnknownError("P7");
+      return false;
+    }
+    if (CompValue(Qc, in.Q, settings.CompKeta)) return true;
+    if (Qc < in.Q) {
+      if (D + s == D) {
+        m.errors << QStringLiteral("プログラムエラー");
+        return false;
+      }
+      D = StepDecimal(D, s, decimals);
+    } else {
+      if (D == 0.001) {
+        m.errors << QStringLiteral("計算できません（管径が1mm以下となります）");
+        return false;
+      }
+      D = StepDecimal(D, -s, decimals);
+      ++decimals;
+      s /= 10;
+      D = StepDecimal(D, s, decimals);
+    }
+  }
+}
+
+}  // namespace
+
+RunOutcome RunPipe(const PanelModel& panel, const CalcSettings& settings) {
+  RunOutcome out;
+  RunMessages& m = out.messages;
+  PipeInputs in;
+  in.target = SelectedTarget(panel, QStringLiteral("optP_CalcType"));
+  in.method = MethodFromText(panel.ListText("cboP_H"));
+  in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
+  if (inputsMissing(panel, in)) {
+    m.errors << QStringLiteral("入力が未完了");
+    out.inputsComplete = false;
+    return out;
+  }
+  if (!readInputs(panel, in)) {
+    m.errors << QStringLiteral("入力値エラー");
+    return out;
+  }
+  depthFromMethod(in, m);
+  checkInputs(in, m);
+  if (out.HasErrors()) return out;
+
+  double D = in.D;
+  Conduit c;
+  // The pipe's wall has one roughness.
+  c.section = [&D, n = in.n](double h, ConduitValues& v) {
+    double phi = 0;
+    v.n = n;
+    return PipeSection(h, D, v.A, v.P, v.T, phi).isEmpty();
+  };
+  c.Hs = D;
+  c.I = in.I;
+  c.formula = in.formula;
+
+  ConduitResult r;
+  if (in.target == CalcTarget::Diameter) {
+    if (!searchDiameter(in, c, D, settings, out, r.v)) return out;
+    c.Hs = D;
+    r.Q = in.Q;
+    r.h = in.h;
+    r.I = in.I;
+    r.V = c.Velocity(r.v);
+    if (!std::isfinite(r.V)) {
+      m.errors << UnknownError("P7");
+      return out;
+    }
+    out.Write("utxtP_D", RoundText_D(D, settings));
+    r.froude = ConduitFroudeNumber(r.h, D, r.V, r.v, settings.g);
+    AddConduitLines(out, r.V, QStringLiteral("計算管径 D"),
+                    QStringLiteral("= ") + out.Written("utxtP_D") + QStringLiteral("  (m)"), r.froude);
+  } else {
+    if (in.target == CalcTarget::Slope && in.method == DepthMethod::MaxDischarge) {
+      // The slope is still to be found: the depth of maximum discharge is
+      // taken at 1/100. Manning's optimum does not depend on the slope.
+      if (!PipeMaxFlowDepth(D, 0.01, in.n, in.formula, settings.CompKeta, in.h).isEmpty()) {
+        m.errors << UnknownError("P1");
+        return out;
+      }
+      if (in.formula != FlowFormula::Manning)
+        m.tips << QStringLiteral("最大流下流量が発生する水深は、勾配1/100から算出された近似値となります");
+    }
+    ConduitSolve solve;
+    solve.target = in.target;
+    solve.Q = in.Q;
+    solve.h = in.h;
+    solve.slopeInPercent = in.slopeInPercent;
+    solve.boxQ = "utxtP_Q";
+    solve.boxH = "utxtP_H";
+    solve.boxI = "utxtP_I";
+    solve.labelI = "lblP_I";
+    solve.critical = panel.Checked("chkP_Genkai");
+    solve.maxDepth = [&](double I, double& hmax) {
+      return PipeMaxFlowDepth(D, I, in.n, in.formula, settings.CompKeta, hmax);
+    };
+    solve.ratioBase = D;
+    solve.depthIsMax = in.method == DepthMethod::MaxDischarge;
+    static const ConduitCodes codes{
+        "P1", "P2", "P3", "P8",
+        {"P9", "P10", MaxDepthGuard::DepthBelow1mm, QStringLiteral("計算できません（水深が1mm以下となります）")},
+        "P11", "P12", "P13", "P14", "P15"};
+    if (!SolveConduit(c, solve, codes, settings, out, r)) return out;
+  }
+
+  double A = 0, P = 0, T = 0, phi = 0;
+  PipeSection(r.h, D, A, P, T, phi);
+  ResultStore store;
+  store.Set("Itext", SlopeText(r.I, settings));
+  store.Set("H", r.h);
+  store.Set("A", RoundText3(r.v.A));
+  store.Set("P", RoundText3(r.v.P));
+  store.Set("R", RoundText3(r.v.A / r.v.P));
+  store.Set("V", RoundText3(r.V));
+  store.Set("Q", r.Q);
+  store.Set("fh", RoundText3(r.froude.fh));
+  store.Set("Fr", RoundText3(r.froude.fr));
+  store.Set("Frtext", r.froude.regime);
+  store.Set("T", RoundText3(r.v.T));
+  store.Set("Z", RoundText3(phi));
+  store.Set("D", D);
+  store.Set("cI", r.critical.Ic);
+  store.Set("cV", r.critical.Vc);
+  store.Set("cH", r.critical.hc);
+  out.store = store;
+  return out;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A panel, results and print settings to draw from, on the 105 x 65 mm
+// canvas of the result panel (397 x 246 device units).
+
+#include <gtest/gtest.h>
+
+#include "drawing/recording_view.h"
+#include "drawing/section_image.h"
+#include "platform/settings_store.h"
+#include "runs/panel_model.h"
+#include "runs/result_store.h"
+
+class DrawingTest : public ::testing::Test {
+ protected:
+  Recording Draw(DrawMode mode, int calcType = 0) {
+    const DrawingSources sources{calcType, panel, results, settings};
+    return RecordSectionImage(sources, 105, 65, mode);
+  }
+  RecordingView ViewOf(DrawMode mode, int calcType = 0) { return View(Draw(mode, calcType)); }
+  void Set(const char* name, const char* text) {
+    panel.texts[QString::fromLatin1(name)] = QString::fromLatin1(text);
+  }
+  void Check(const char* name, bool on = true) { panel.checks[QString::fromLatin1(name)] = on; }
+  void SetPrint(const char* key, const char* value) {
+    settings.SaveSetting(QStringLiteral("PrinterSetting"), QString::fromLatin1(key),
+                         QString::fromLatin1(value));
+  }
+
+  PanelModel panel;
+  ResultStore results;
+  MemorySettingsStore settings;
+};

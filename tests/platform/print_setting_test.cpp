@@ -1,0 +1,88 @@
+#include "platform/print_setting.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/alerts.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+// Collects the error boxes shown while it lives.
+class ErrorBoxes {
+ public:
+  ErrorBoxes() : previous_(SetErrorBoxHandler([this](const QString& t) { shown << t; })) {}
+  ~ErrorBoxes() { SetErrorBoxHandler(previous_); }
+  QStringList shown;
+
+ private:
+  ErrorBoxHandler previous_;
+};
+
+const QString kSection = QStringLiteral("PrinterSetting");
+
+}  // namespace
+
+TEST(PrintSetting, FreshUserReadsDefaults) {
+  MemorySettingsStore store;
+  const char* expected[] = {"A4", "0", "1", "15", "15", "15", "15", "1", "73"};
+  for (int no = 0; no <= 8; ++no) {
+    SCOPED_TRACE(no);
+    EXPECT_EQ(ReadPrintSetting(store, no), QString::fromLatin1(expected[no]));
+  }
+}
+
+TEST(PrintSetting, SavedTextsReadBackUnderTheirKeys) {
+  MemorySettingsStore store;
+  struct Row {
+    int no;
+    const char* key;
+    const char* value;
+  };
+  const Row rows[] = {{0, "PaperSize", "B5"},      {1, "ImageColor", "1"},
+                      {2, "ValuePrintWithPrint", "0"}, {3, "Margin_Left", "10"},
+                      {4, "Margin_Right", "11"},   {5, "Margin_Top", "12"},
+                      {6, "Margin_Bottom", "13"},  {8, "PageRowCount", "60"}};
+  ErrorBoxes boxes;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    SavePrintSetting(store, r.no, QString::fromLatin1(r.value));
+    EXPECT_EQ(store.GetSetting(kSection, QString::fromLatin1(r.key)), QString::fromLatin1(r.value));
+    EXPECT_EQ(ReadPrintSetting(store, r.no), QString::fromLatin1(r.value));
+  }
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST(PrintSetting, AspectRatioIsReadOnlyAndUnknownNumbersAreDevelopmentErrors) {
+  MemorySettingsStore store;
+  ErrorBoxes boxes;
+  SavePrintSetting(store, 7, QStringLiteral("2"));
+  EXPECT_FALSE(store.Contains(kSection, QStringLiteral("AspectRatio")));
+  SavePrintSetting(store, 9, QStringLiteral("2"));
+  SavePrintSetting(store, -1, QStringLiteral("2"));
+  EXPECT_EQ(ReadPrintSetting(store, 9), QString());
+  EXPECT_EQ(ReadPrintSetting(store, -1), QString());
+  EXPECT_EQ(boxes.shown, QStringList(5, QStringLiteral("Err:開発エラー")));
+
+  // A value put in by other means is read.
+  store.SaveSetting(kSection, QStringLiteral("AspectRatio"), QStringLiteral("1.02"));
+  EXPECT_EQ(ReadPrintSetting(store, 7), QStringLiteral("1.02"));
+}
+
+// A row count of 0 (an emptied box) would make every page divide by zero;
+// anything the dialog could not have written reads as the default.
+TEST(PrintSetting, RowCountOutsideItsRangeReadsAsDefault) {
+  struct Row {
+    const char* stored;
+    const char* read;
+  };
+  const Row rows[] = {{"0", "73"},  {"", "73"},   {"abc", "73"}, {"59", "73"}, {"81", "73"},
+                      {"-70", "73"}, {"70.5", "73"}, {"60", "60"},  {"80", "80"}, {"66", "66"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.stored);
+    MemorySettingsStore store;
+    store.SaveSetting(kSection, QStringLiteral("PageRowCount"), QString::fromLatin1(r.stored));
+    EXPECT_EQ(ReadPrintSetting(store, PrintPageRowCount), QString::fromLatin1(r.read));
+  }
+}

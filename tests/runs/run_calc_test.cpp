@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "runs/field_table.h"
+#include "runs/run_calc.h"
+
+namespace {
+
+// Expected values by hand: the step keeps the decimals of x and of the step.
+TEST(StepDecimal, MovesByExactShortDecimals) {
+  struct Row {
+    double x, s;
+    int keta;
+    double expected;
+  } rows[] = {
+      {1.2, 0.01, 2, 1.21}, {0, 1, 0, 1},         {1.25, -0.1, 1, 1.15},
+      {0.7, 0.1, 1, 0.8},   {0.9999, 1e-5, 5, 0.99991}, {3, -1, 0, 2},
+      {0.1, 0.2, 1, 0.3},   {1.0000001, 1e-7, 7, 1.0000002},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << " + " << r.s);
+    EXPECT_EQ(StepDecimal(r.x, r.s, r.keta), r.expected);
+  }
+}
+
+PanelModel workedPanel() {
+  PanelModel p = InitialPanelModel(SectionType::Open);
+  p.options["optO_CalcType"] = 1;
+  p.texts["utxtO_Q"] = "4.605";
+  p.texts["utxtO_I"] = "1000";
+  p.texts["utxtO_Na_1"] = "0.015";
+  p.texts["utxtO_Ma_1"] = "1";
+  p.texts["utxtO_Ba"] = "2";
+  return p;
+}
+
+TEST(RunCalc, WhatTheWindowShows) {
+  PanelModel p = workedPanel();
+  p.checks["chkO_Genkai"] = true;
+  const RunCalcResult ok = RunCalc(true, SectionType::Open, p, CalcSettings{});
+  EXPECT_TRUE(ok.resultsShown);
+  EXPECT_TRUE(ok.messageBoxError.isEmpty());
+  ASSERT_EQ(ok.infoStrip.size(), 1);
+  EXPECT_EQ(ok.criticalButtonRow, 0);
+
+  // Incomplete input: an explicit run says so in a box, an automatic run says
+  // nothing while the user is still typing.
+  PanelModel missing = workedPanel();
+  missing.texts["utxtO_Ba"] = "";
+  const RunCalcResult explicitRun = RunCalc(true, SectionType::Open, missing, CalcSettings{});
+  EXPECT_EQ(explicitRun.messageBoxError, "入力が未完了");
+  EXPECT_TRUE(explicitRun.errorStrip.isEmpty());
+  EXPECT_FALSE(explicitRun.resultsShown);
+  const RunCalcResult automatic = RunCalc(false, SectionType::Open, missing, CalcSettings{});
+  EXPECT_TRUE(automatic.messageBoxError.isEmpty());
+  EXPECT_TRUE(automatic.errorStrip.isEmpty());
+
+  // Complete but wrong input: an automatic run lists every error in the strip.
+  PanelModel wrong = workedPanel();
+  wrong.texts["utxtO_Ba"] = "0";
+  wrong.texts["utxtO_Q"] = "0";
+  const RunCalcResult strip = RunCalc(false, SectionType::Open, wrong, CalcSettings{});
+  EXPECT_EQ(strip.errorStrip,
+            QStringList({"流量は、0以上の値を入力して下さい", "水路敷幅は、0以上の値を入力して下さい"}));
+  EXPECT_TRUE(strip.tipStrip.isEmpty());
+  EXPECT_FALSE(strip.resultsShown);
+}
+
+TEST(RunCalc, TargetBoxesToReset) {
+  PanelModel p = workedPanel();
+  p.texts["utxtO_H"] = "1.000";
+  EXPECT_EQ(TargetBoxesToReset(SectionType::Open, p), QStringList{"utxtO_H"});
+  p.texts["utxtO_H"] = kAnswerPlaceholder;
+  EXPECT_TRUE(TargetBoxesToReset(SectionType::Open, p).isEmpty());
+  PanelModel pipe = InitialPanelModel(SectionType::Pipe);
+  pipe.options["optP_CalcType"] = 0;
+  pipe.texts["utxtP_D"] = "0.8";
+  pipe.texts["utxtO_H"] = "1.0";  // another panel's box is left alone
+  EXPECT_EQ(TargetBoxesToReset(SectionType::Pipe, pipe), QStringList{"utxtP_D"});
+}
+
+}  // namespace
