@@ -29,6 +29,7 @@
 #include <cmath>
 
 #include <QLocale>
+#include "drawing/section_image.h"
 #include "platform/alerts.h"
 #include "platform/settings_store.h"
 #include "runs/run_calc.h"
@@ -89,6 +90,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   CreateToolBar();
   CreateCentralArea();
   CreateStatusBar();
+  ConnectSectionDrawing();
   ApplyAutoCalcState();
   SetOutputCommandsEnabled(false);
 
@@ -124,6 +126,18 @@ const CalcSettings& frmMain::Settings() const { return *setting_; }
 QAction* frmMain::Action(const QString& name) const { return actions_.value(name); }
 
 QWidget* frmMain::Panel(int type) const { return type >= 0 && type < 4 ? panels_[type] : nullptr; }
+
+// The drawing area shows the current section: a sketch while no result is
+// shown, the section at the design depth after a successful run.
+void frmMain::ConnectSectionDrawing() {
+  picAnser_->Picture()->SetPainter([this](QPainter& painter, double widthMm, double heightMm,
+                                          SectionPicture::Mode mode) {
+    const PanelModel panel = BuildPanelModel();
+    const DrawingSources sources{Calctype(), panel, results_, store_};
+    DrawSectionImage(painter, 0, 0, widthMm, heightMm,
+                     mode == SectionPicture::Mode::Result ? DrawMode::Result : DrawMode::Sketch, sources);
+  });
+}
 
 // --- Actions, menus, toolbar ---
 
@@ -450,9 +464,9 @@ void frmMain::ArrangeResultArea() {
   const int row = cmdGenkaiToInput_->property("row").toInt();
   if (row >= 0) {
     cmdGenkaiToInput_->adjustSize();
+    picRunInfo_->SetRowIndent(row, cmdGenkaiToInput_->width() + Px(100));
     cmdGenkaiToInput_->move(picRunInfo_->TextLeft(), std::max(picRunInfo_->RowTop(row), 0));
     cmdGenkaiToInput_->raise();
-    picRunInfo_->SetRowIndent(row, cmdGenkaiToInput_->width() + Px(100));
   } else {
     picRunInfo_->SetRowIndent(-1, 0);
   }

@@ -152,6 +152,7 @@ class frmMain : public QMainWindow {
   QComboBox* CreateList(const ListField& field, QWidget* owner);
   QCheckBox* CreateCheck(const CheckField& field, QWidget* owner);
   void CreateStatusBar();
+  void ConnectSectionDrawing();
   void RestorePlacement();
   void ApplyInitialPanelStates();
 

@@ -73,25 +73,59 @@ MessageStrip::MessageStrip(Kind kind, QWidget* parent) : QWidget(parent), kind_(
 
 void MessageStrip::SetLines(const QStringList& lines) {
   lines_ = lines;
-  setFixedHeight(lines_.isEmpty() ? 0 : TwipsToPixels(this, kRowPitch * lines_.size() + kStripMargin));
+  UpdateHeight();
+}
+
+void MessageStrip::UpdateHeight() {
+  const int rows = static_cast<int>(Rows().size());
+  const int height = rows == 0 ? 0 : TwipsToPixels(this, kRowPitch * rows + kStripMargin);
+  if (height != this->height() || maximumHeight() != height) setFixedHeight(height);
   setVisible(!lines_.isEmpty());
   updateGeometry();
   update();
 }
 
-int MessageStrip::RowTop(int row) const { return TwipsToPixels(this, kRowPitch * (row + 1) - 240); }
+void MessageStrip::resizeEvent(QResizeEvent*) { UpdateHeight(); }
+
+// The messages cut into rows that fit the strip's width, each row knowing
+// its message.
+QList<MessageStrip::Row> MessageStrip::Rows() const {
+  QList<Row> rows;
+  const QFontMetrics fm(font());
+  for (int i = 0; i < lines_.size(); ++i) {
+    const int indent = i == indentRow_ ? indent_ : 0;
+    const int room = width() - TextLeft() - indent - TwipsToPixels(this, 100);
+    QString rest = lines_[i];
+    // Before the strip has its width there is nothing to fit.
+    while (room > fm.horizontalAdvance(QStringLiteral("ＷＷＷＷ")) && fm.horizontalAdvance(rest) > room) {
+      int n = 1;
+      while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= room) ++n;
+      rows.append({i, rest.left(n)});
+      rest = rest.mid(n);
+    }
+    rows.append({i, rest});
+  }
+  return rows;
+}
 
 int MessageStrip::TextLeft() const { return TwipsToPixels(this, kTextX); }
 
 void MessageStrip::SetRowIndent(int row, int indent) {
   indentRow_ = row;
   indent_ = indent;
-  update();
+  UpdateHeight();
+}
+
+int MessageStrip::RowTop(int message) const {
+  const QList<Row> rows = Rows();
+  int row = 0;
+  while (row < rows.size() && rows[row].message != message) ++row;
+  return TwipsToPixels(this, kRowPitch * (row + 1) - 240);
 }
 
 QSize MessageStrip::sizeHint() const {
-  const int h = lines_.isEmpty() ? 0 : TwipsToPixels(this, kRowPitch * lines_.size() + kStripMargin);
-  return {TwipsToPixels(this, 3000), h};
+  const int rows = static_cast<int>(Rows().size());
+  return {TwipsToPixels(this, 3000), rows == 0 ? 0 : TwipsToPixels(this, kRowPitch * rows + kStripMargin)};
 }
 
 void MessageStrip::paintEvent(QPaintEvent*) {
@@ -99,12 +133,17 @@ void MessageStrip::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::WindowText));
   const int iconSize = TwipsToPixels(this, 240);
   const QFontMetrics fm(font());
-  for (int i = 1; i <= lines_.size(); ++i) {
-    const int iconTop = TwipsToPixels(this, kRowPitch * i - 220);
-    icon_.paint(&painter, QRect(TwipsToPixels(this, kIconX), iconTop, iconSize, iconSize));
+  const QList<Row> rows = Rows();
+  for (int i = 1; i <= rows.size(); ++i) {
+    const Row& row = rows[i - 1];
+    const bool first = i == 1 || rows[i - 2].message != row.message;
+    if (first) {
+      const int iconTop = TwipsToPixels(this, kRowPitch * i - 220);
+      icon_.paint(&painter, QRect(TwipsToPixels(this, kIconX), iconTop, iconSize, iconSize));
+    }
     const int textTop = TwipsToPixels(this, kRowPitch * i - 200);
-    const int indent = i - 1 == indentRow_ ? indent_ : 0;
-    painter.drawText(TextLeft() + indent, textTop + fm.ascent(), lines_[i - 1]);
+    const int indent = row.message == indentRow_ ? indent_ : 0;
+    painter.drawText(TextLeft() + indent, textTop + fm.ascent(), row.text);
   }
 }
 

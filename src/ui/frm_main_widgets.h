@@ -23,7 +23,8 @@ int MmToPixels(const QWidget* widget, double mm);
 double PixelsToMm(const QWidget* widget, int pixels);
 
 // One of the three message strips: a row per message with the list's icon.
-// An empty strip takes no room.
+// A message too long for the strip continues on the next row, so nothing is
+// cut off. An empty strip takes no room.
 class MessageStrip : public QWidget {
  public:
   enum class Kind { Error, Tip, Info };
@@ -32,8 +33,9 @@ class MessageStrip : public QWidget {
   void SetLines(const QStringList& lines);
   const QStringList& Lines() const { return lines_; }
   void Clear() { SetLines({}); }
-  // Top of row i (from 0) in pixels; the "入力へ反映" button aligns with it.
-  int RowTop(int row) const;
+  // Top of the first row of message i (from 0) in pixels; the "入力へ反映"
+  // button aligns with it.
+  int RowTop(int message) const;
   // Left edge of the texts (pixels).
   int TextLeft() const;
   // Moves the text of one row right by indent pixels, to make room for a
@@ -45,8 +47,16 @@ class MessageStrip : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  struct Row {
+    int message;
+    QString text;
+  };
+  QList<Row> Rows() const;
+  void UpdateHeight();
+
   Kind kind_;
   QIcon icon_;
   QStringList lines_;

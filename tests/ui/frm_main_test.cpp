@@ -108,6 +108,7 @@ TEST_F(FrmMainTest, FirstStartShowsTheOpenPanelWithDepthTargetsAndNoResults) {
 // Q = A R^(2/3) I^(1/2) / n; depths are rounded up.
 TEST_F(FrmMainTest, FilledOpenPanelShowsResultLinesAndEnablesOutput) {
   frmMain& w = Open();
+  w.resize(TwipsToPixels(&w, 24000), w.height());  // room for the critical line in one row
   FillOpenChannel();
   EXPECT_EQ(Text("utxtO_H"), QStringLiteral("0.871"));
   EXPECT_TRUE(w.ResultsShown());
@@ -129,6 +130,13 @@ TEST_F(FrmMainTest, FilledOpenPanelShowsResultLinesAndEnablesOutput) {
   EXPECT_FALSE(w.TipStrip()->isVisible());
   EXPECT_EQ(w.TipStrip()->height(), 0);
   EXPECT_TRUE(errorBoxes.isEmpty());
+
+  // In a narrow window the line continues on a second row instead of being
+  // cut off or hidden under the button.
+  w.resize(w.minimumWidth(), w.height());
+  ASSERT_TRUE(w.ResultsShown());
+  EXPECT_GE(w.InfoStrip()->height(), TwipsToPixels(&w, 800));
+  EXPECT_EQ(w.CriticalToInputButton()->x(), w.InfoStrip()->TextLeft());
 }
 
 TEST_F(FrmMainTest, AutomaticRunWithMissingInputIsSilentAndExplicitRunSaysSo) {
