@@ -1,14 +1,52 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
+#include <QOperatingSystemVersion>
 
+#include "platform/alerts.h"
 #include "platform/fonts.h"
+#include "platform/settings_store.h"
+#include "ui/frm_main.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Rillo３");
+
+void ShowStartError(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok);
+  box.exec();
+}
+
+// Windows 10 and 11 report 10; a later major version may behave otherwise,
+// so the user is warned, and the program starts all the same. Elsewhere
+// there is no Windows version to check.
+void CheckOperatingSystem() {
+#ifdef Q_OS_WIN
+  const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+  if (os.type() == QOperatingSystemVersion::Unknown || os.majorVersion() < 0) {
+    ShowStartError(QStringLiteral("不明なOSです。"));
+  } else if (os.majorVersion() > 10) {
+    ShowStartError(QStringLiteral("非対応のOSです。"));
+  }
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Kept in step with the version of the CMake project.
+  QApplication::setApplicationVersion(QStringLiteral("3.0.0"));
   RegisterFontSubstitutions();
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Rillo３"));
-  window.resize(1000, 700);
+  SetBeepHandler([] { QApplication::beep(); });
+  SetErrorBoxHandler([](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  });
+
+  CheckOperatingSystem();
+  // The store outlives the window, which writes its settings when it goes.
+  const std::unique_ptr<SettingsStore> store = CreateUserSettingsStore();
+  frmMain window(*store);
   window.show();
   return app.exec();
 }

@@ -1,0 +1,219 @@
+#pragma once
+// The main window: the report title, the choice of section shape and flow
+// formula, one input panel per shape, the message strips and the result panel
+// with the section drawing, menus, toolbar and status bar. It computes
+// nothing itself: it maps its widgets to a PanelModel, hands that to the run
+// machinery and shows the outcome.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "engine/formulas.h"
+#include "engine/setting.h"
+#include "runs/field_table.h"
+#include "runs/panel_model.h"
+#include "runs/result_store.h"
+#include "runs/run_outcome.h"
+#include "ui/wrappers.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+class SettingsStore;
+class u_TextBox;
+class MessageStrip;
+class ResultPanel;
+class SectionPicture;
+class PanelFrame;
+
+// True only while the program runs under its development environment, which
+// a built program never does: the wheel handling and the size limit are
+// always installed.
+constexpr bool IsDebugMode() { return false; }
+
+class frmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The store holds the window's own keys ("Run", "CheckGenkai", "Window")
+  // and the calculation settings; it must outlive the window.
+  explicit frmMain(SettingsStore& store, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // --- Section type ---
+  // The type of the selected shape item; 0 for anything unknown.
+  int Calctype() const;
+  // Shows the panel of the type (0 to 3) and selects its shape item; another
+  // value only refreshes the panel's scrolling.
+  void SetCalctype(int type);
+  SectionType CurrentSection() const;
+
+  // --- Calls from the inputs (numeric boxes, wrappers, hints) ---
+  void SetTip_InControlGotFocus(const QString& name);
+  void ReSetTip_InControlLostFocus();
+  void CalcReset_InValueChange();
+  // The status bar's text and tool tip.
+  void SetStatusText(const QString& text);
+  QString StatusText() const;
+  // The hint of a control by name; without one every hint is empty.
+  void SetHintLookup(std::function<QString(const QString&)> lookup);
+
+  // --- Run machinery ---
+  void RunCalc(bool explicitRun);
+  void ResetResult(bool rerun);
+  bool ResultsShown() const;
+  bool AutoCalc() const { return autoCalc_; }
+  // The results and search counters of the last run that reached its end.
+  const ResultStore& Results() const { return results_; }
+  const SearchCounters& Counters() const { return counters_; }
+  const CalcSettings& Settings() const;
+  c_Setting& SettingObject() { return *setting_; }
+  // The window's inputs as the runs, drawings and reports read them.
+  PanelModel BuildPanelModel() const;
+
+  // --- Panel layouts (also called by the field events) ---
+  void ApplyPanelTarget(FieldPanel panel, int option);
+  void LayoutPipeDepth();
+  void LayoutDetailedInput();
+  void LayoutHaunch();
+  void LayoutCompound();
+  void LayoutFreeboard();
+  void UpdatePanelScroll();
+  void ArrangeResultArea();
+
+  // --- Controls by name, for the field events, the roughness list and tests ---
+  u_TextBox* Box(const QString& name) const { return boxes_.value(name); }
+  QCheckBox* Check(const QString& name) const { return checks_.value(name); }
+  QComboBox* List(const QString& name) const { return lists_.value(name); }
+  QLabel* Label(const QString& name) const { return labels_.value(name); }
+  QButtonGroup* OptionGroup(const QString& name) const { return optionGroups_.value(name); }
+  QAction* Action(const QString& name) const;
+  QWidget* Panel(int type) const;
+  u_TextBox* TitleBox() const { return utxtTitle_; }
+  QComboBox* ShapeList() const { return icboDanmenType_; }
+  QScrollArea* InputArea() const { return picCalc_; }
+  QProgressBar* Progress() const { return prgMain_; }
+  MessageStrip* ErrorStrip() const { return picRunError_; }
+  MessageStrip* TipStrip() const { return picRunTip_; }
+  MessageStrip* InfoStrip() const { return picRunInfo_; }
+  ResultPanel* AnswerPanel() const { return picAnser_; }
+  QPushButton* CriticalToInputButton() const { return cmdGenkaiToInput_; }
+  bool& SuppressReset() { return suppressReset_; }
+
+  // The question before "入力へ反映" writes a value; true for OK. Tests
+  // replace it; by default a message box asks.
+  void SetConfirmHandler(std::function<bool(const QString&)> confirm);
+
+ public slots:
+  // Output commands; the report issue fills them in.
+  void Command_File_PrintSetting();
+  void Command_File_Preview();
+  void Command_File_Print();
+  void Command_File_Export();
+  void Command_File_Clipboard();
+  // Settings commands; the settings-dialog and roughness-list issues fill
+  // them in.
+  void Command_Setting_Options();
+  void Command_Roughness_Edit();
+  void Command_Roughness_OpenFolder();
+  void Command_Roughness_Reset();
+  void Command_Help_Online();
+  void Command_Help_About();
+  void CriticalValueToInput();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Start-up pieces, in the order the constructor calls them.
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateCentralArea();
+  QWidget* CreatePanel(FieldPanel panel);
+  void CreateTargetRows(FieldPanel panel, QWidget* owner, class QVBoxLayout* stack);
+  QWidget* CreateBoxGroups(FieldPanel panel, FieldFrame frame, QWidget* owner);
+  PanelFrame* CreateOpenFrame(FieldFrame frame, QWidget* owner);
+  u_TextBox* CreateBox(const InputBoxField& field, QWidget* owner);
+  QComboBox* CreateList(const ListField& field, QWidget* owner);
+  QCheckBox* CreateCheck(const CheckField& field, QWidget* owner);
+  void CreateStatusBar();
+  void ConnectSectionDrawing();
+  void RestorePlacement();
+  void ApplyInitialPanelStates();
+
+  void ApplyAutoCalcState();
+  void SetOutputCommandsEnabled(bool on);
+  void OnShapeChosen(int index);
+  void OnCriticalFlowClicked(QCheckBox* source);
+  void StackOpenPanel();
+  void FocusTitle();
+  void ApplyWrites(const RunOutcome& outcome);
+  void SetBoxTarget(u_TextBox* box, bool isTarget);
+  int Px(int twips) const;
+
+  std::unique_ptr<c_Setting> setting_;
+  SettingsStore& store_;
+
+  bool suppressReset_ = false;
+  bool resetBusy_ = false;
+  bool shapeBusy_ = false;
+  bool autoCalc_ = true;
+  bool constructed_ = false;
+
+  ResultStore results_;
+  SearchCounters counters_;
+  std::function<QString(const QString&)> hintLookup_;
+  std::function<bool(const QString&)> confirm_;
+
+  QHash<QString, QAction*> actions_;
+  QHash<QString, u_TextBox*> boxes_;
+  QHash<QString, QCheckBox*> checks_;
+  QHash<QString, QComboBox*> lists_;
+  QHash<QString, QLabel*> labels_;
+  QHash<QString, QButtonGroup*> optionGroups_;
+  // Per-part groups ("粗度係数 n" with its parts), keyed by the first box.
+  struct BoxGroup {
+    QLabel* label = nullptr;
+    QList<u_TextBox*> boxes;
+    QList<QLabel*> parts;
+    class QGridLayout* grid = nullptr;
+    FieldPanel panel = FieldPanel::Open;
+    FieldFrame frame = FieldFrame::None;
+  };
+  QList<BoxGroup> groups_;
+  ControlWrappers wrappers_;
+
+  QMenu* mnuSetting_Roughness_ = nullptr;
+  QToolBar* tlbMain_ = nullptr;
+  u_TextBox* utxtTitle_ = nullptr;
+  QComboBox* icboDanmenType_ = nullptr;
+  QScrollArea* picCalc_ = nullptr;
+  QWidget* panels_[4] = {};
+  QWidget* pipeDepthCell_ = nullptr;
+  PanelFrame* fraO_Hanti_ = nullptr;
+  PanelFrame* fraO_Hukudanmen_ = nullptr;
+  PanelFrame* fraO_Fb_ = nullptr;
+  QWidget* haunchSketch_ = nullptr;
+  MessageStrip* picRunError_ = nullptr;
+  MessageStrip* picRunTip_ = nullptr;
+  MessageStrip* picRunInfo_ = nullptr;
+  QPushButton* cmdGenkaiToInput_ = nullptr;
+  ResultPanel* picAnser_ = nullptr;
+  QLabel* stbText_ = nullptr;
+  QProgressBar* prgMain_ = nullptr;
+};

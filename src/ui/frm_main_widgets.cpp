@@ -1,0 +1,387 @@
+#include "ui/frm_main_widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr double kTwipsPerMm = 56.7;
+constexpr double kTwipsPerInch = 1440;
+
+double TwipsPerPixel(const QWidget* widget) {
+  const int dpi = widget ? widget->logicalDpiX() : 96;
+  return kTwipsPerInch / (dpi > 0 ? dpi : 96);
+}
+
+// Message rows as designed: 300 twips apart, the text 200 twips into the
+// row's 300, the icon 20 twips above the text, 200 twips of margin in all.
+constexpr int kRowPitch = 300;
+constexpr int kStripMargin = 200;
+constexpr int kTextX = 320;
+constexpr int kIconX = 10;
+
+QFont StripFont() { return QFont(QStringLiteral("MS UI Gothic"), 9); }
+
+QColor Grey() { return QColor(100, 100, 100); }
+
+}  // namespace
+
+int TwipsToPixels(const QWidget* widget, double twips) {
+  return static_cast<int>(std::nearbyint(twips / TwipsPerPixel(widget)));
+}
+
+int MmToPixels(const QWidget* widget, double mm) {
+  return static_cast<int>(std::nearbyint(mm * kTwipsPerMm / TwipsPerPixel(widget)));
+}
+
+double PixelsToMm(const QWidget* widget, int pixels) {
+  return pixels * TwipsPerPixel(widget) / kTwipsPerMm;
+}
+
+// --- MessageStrip ---
+
+MessageStrip::MessageStrip(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  QStyle* style = QApplication::style();
+  switch (kind) {
+    case Kind::Error:
+      setObjectName(QStringLiteral("picRunError"));
+      icon_ = style->standardIcon(QStyle::SP_MessageBoxCritical);
+      break;
+    case Kind::Tip:
+      setObjectName(QStringLiteral("picRunTip"));
+      icon_ = style->standardIcon(QStyle::SP_MessageBoxWarning);
+      break;
+    case Kind::Info:
+      setObjectName(QStringLiteral("picRunInfo"));
+      icon_ = style->standardIcon(QStyle::SP_MessageBoxInformation);
+      break;
+  }
+  setFont(StripFont());
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, kind == Kind::Error ? QColor(255, 0, 0) : QColor(Qt::white));
+  p.setColor(QPalette::WindowText, kind == Kind::Error ? QColor(Qt::white) : QColor(Qt::black));
+  setPalette(p);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  hide();
+}
+
+void MessageStrip::SetLines(const QStringList& lines) {
+  lines_ = lines;
+  UpdateHeight();
+}
+
+void MessageStrip::UpdateHeight() {
+  const int rows = static_cast<int>(Rows().size());
+  const int height = rows == 0 ? 0 : TwipsToPixels(this, kRowPitch * rows + kStripMargin);
+  if (height != this->height() || maximumHeight() != height) setFixedHeight(height);
+  setVisible(!lines_.isEmpty());
+  updateGeometry();
+  update();
+}
+
+void MessageStrip::resizeEvent(QResizeEvent*) { UpdateHeight(); }
+
+// The messages cut into rows that fit the strip's width, each row knowing
+// its message.
+QList<MessageStrip::Row> MessageStrip::Rows() const {
+  QList<Row> rows;
+  const QFontMetrics fm(font());
+  for (int i = 0; i < lines_.size(); ++i) {
+    const int indent = i == indentRow_ ? indent_ : 0;
+    const int room = width() - TextLeft() - indent - TwipsToPixels(this, 100);
+    QString rest = lines_[i];
+    // Before the strip has its width there is nothing to fit.
+    while (room > fm.horizontalAdvance(QStringLiteral("ＷＷＷＷ")) && fm.horizontalAdvance(rest) > room) {
+      int n = 1;
+      while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= room) ++n;
+      rows.append({i, rest.left(n)});
+      rest = rest.mid(n);
+    }
+    rows.append({i, rest});
+  }
+  return rows;
+}
+
+int MessageStrip::TextLeft() const { return TwipsToPixels(this, kTextX); }
+
+void MessageStrip::SetRowIndent(int row, int indent) {
+  indentRow_ = row;
+  indent_ = indent;
+  UpdateHeight();
+}
+
+int MessageStrip::RowTop(int message) const {
+  const QList<Row> rows = Rows();
+  int row = 0;
+  while (row < rows.size() && rows[row].message != message) ++row;
+  return TwipsToPixels(this, kRowPitch * (row + 1) - 240);
+}
+
+QSize MessageStrip::sizeHint() const {
+  const int rows = static_cast<int>(Rows().size());
+  return {TwipsToPixels(this, 3000), rows == 0 ? 0 : TwipsToPixels(this, kRowPitch * rows + kStripMargin)};
+}
+
+void MessageStrip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  const int iconSize = TwipsToPixels(this, 240);
+  const QFontMetrics fm(font());
+  const QList<Row> rows = Rows();
+  for (int i = 1; i <= rows.size(); ++i) {
+    const Row& row = rows[i - 1];
+    const bool first = i == 1 || rows[i - 2].message != row.message;
+    if (first) {
+      const int iconTop = TwipsToPixels(this, kRowPitch * i - 220);
+      icon_.paint(&painter, QRect(TwipsToPixels(this, kIconX), iconTop, iconSize, iconSize));
+    }
+    const int textTop = TwipsToPixels(this, kRowPitch * i - 200);
+    const int indent = row.message == indentRow_ ? indent_ : 0;
+    painter.drawText(TextLeft() + indent, textTop + fm.ascent(), row.text);
+  }
+}
+
+// --- SectionPicture ---
+
+SectionPicture::SectionPicture(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picImage"));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+}
+
+void SectionPicture::SetMode(Mode mode) {
+  mode_ = mode;
+  update();
+}
+
+void SectionPicture::paintEvent(QPaintEvent*) {
+  if (mode_ == Mode::Empty || !paint_) return;
+  QPainter painter(this);
+  paint_(painter, PixelsToMm(this, width()), PixelsToMm(this, height()), mode_);
+}
+
+// --- ResultPanel ---
+
+ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picAnser"));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  p.setColor(QPalette::WindowText, Qt::black);
+  setPalette(p);
+  setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 9));
+  picImage_ = new SectionPicture(this);
+}
+
+void ResultPanel::SetLines(const QList<ResultLine>& lines) {
+  lines_ = lines;
+  update();
+}
+
+void ResultPanel::resizeEvent(QResizeEvent*) {
+  // The drawing takes the lower half of the panel, inside its border.
+  const int half = height() / 2;
+  picImage_->setGeometry(1, height() - half, std::max(width() - 2, 0), std::max(half - 1, 0));
+}
+
+void ResultPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  painter.setPen(Qt::black);
+  const QFontMetrics fm(font());
+  // Each line is printed with the top of its text at the line's position.
+  for (const ResultLine& line : lines_) {
+    const int y = MmToPixels(this, line.yMm) + fm.ascent();
+    painter.drawText(MmToPixels(this, ResultLine::kLabelXMm), y, line.label);
+    painter.drawText(MmToPixels(this, ResultLine::kValueXMm), y, line.value);
+    if (!line.regime.isEmpty()) painter.drawText(MmToPixels(this, ResultLine::kRegimeXMm), y, line.regime);
+  }
+}
+
+// --- PanelFrame ---
+
+PanelFrame::PanelFrame(QCheckBox* header, QWidget* parent) : QFrame(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 2, 6, 6);
+  layout->setSpacing(4);
+  layout->addWidget(header);
+  body_ = new QWidget(this);
+  bodyLayout_ = new QVBoxLayout(body_);
+  bodyLayout_->setContentsMargins(0, 0, 0, 0);
+  bodyLayout_->setSpacing(4);
+  layout->addWidget(body_);
+  SetOpen(false);
+}
+
+void PanelFrame::SetOpen(bool open) {
+  open_ = open;
+  setFrameShape(open ? QFrame::StyledPanel : QFrame::NoFrame);
+  setFrameShadow(QFrame::Sunken);
+  layout()->setContentsMargins(6, 2, 6, open ? 6 : 2);
+  body_->setVisible(open);
+}
+
+// --- HaunchSketch ---
+
+HaunchSketch::HaunchSketch(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picO_Hanti"));
+  setFont(QFont(QStringLiteral("MS UI Gothic"), 8));
+}
+
+QSize HaunchSketch::sizeHint() const { return {110, 62}; }
+
+void HaunchSketch::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // Left wall, bed and the haunch filling their corner.
+  const QPointF top(24, 6), corner(24, 50), bedEnd(104, 50);
+  const QPointF wallFoot(24, 26), bedStart(60, 50);
+  QPainterPath concrete;
+  concrete.moveTo(top);
+  concrete.lineTo(wallFoot);
+  concrete.lineTo(bedStart);
+  concrete.lineTo(bedEnd);
+  painter.setPen(QPen(Qt::black, 1.5));
+  painter.drawPath(concrete);
+  painter.setPen(QPen(Grey(), 1, Qt::DashLine));
+  painter.drawLine(wallFoot, corner);
+  painter.drawLine(corner, bedStart);
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(24, 50, 36, 12), Qt::AlignCenter, QStringLiteral("Hw"));
+  painter.drawText(QRectF(0, 26, 22, 24), Qt::AlignCenter, QStringLiteral("Hh"));
+}
+
+// --- Pictures ---
+
+QIcon SectionShapeIcon(int type) {
+  constexpr int w = 32, h = 24;
+  QPixmap pixmap(w, h);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor water(90, 160, 230);
+  const QPen wall(QColor(60, 60, 60), 1.6);
+  QPainterPath outline;
+  QPainterPath wet;
+  switch (type) {
+    case 0: {  // trapezoidal channel
+      outline.moveTo(2, 3);
+      outline.lineTo(10, 21);
+      outline.lineTo(22, 21);
+      outline.lineTo(30, 3);
+      wet.moveTo(5.6, 11);
+      wet.lineTo(10, 21);
+      wet.lineTo(22, 21);
+      wet.lineTo(26.4, 11);
+      wet.closeSubpath();
+      break;
+    }
+    case 1: {  // circular pipe
+      outline.addEllipse(QRectF(6, 1, 21, 21));
+      QPainterPath circle;
+      circle.addEllipse(QRectF(6, 1, 21, 21));
+      QPainterPath below;
+      below.addRect(QRectF(0, 13, w, h));
+      wet = circle.intersected(below);
+      break;
+    }
+    case 2: {  // hood: vertical walls under a semicircular crown
+      outline.moveTo(7, 22);
+      outline.lineTo(7, 11);
+      outline.arcTo(QRectF(7, 1, 19, 20), 180, -180);
+      outline.lineTo(26, 22);
+      outline.closeSubpath();
+      QPainterPath below;
+      below.addRect(QRectF(0, 14, w, h));
+      wet = outline.intersected(below);
+      break;
+    }
+    default: {  // horseshoe: a round crown over curved walls and a flat invert
+      outline.moveTo(9, 22);
+      outline.quadTo(4, 15, 6, 11);
+      outline.arcTo(QRectF(6, 1, 21, 20), 180, -180);
+      outline.quadTo(29, 15, 24, 22);
+      outline.closeSubpath();
+      QPainterPath below;
+      below.addRect(QRectF(0, 14, w, h));
+      wet = outline.intersected(below);
+      break;
+    }
+  }
+  p.fillPath(wet, water);
+  p.setPen(wall);
+  p.drawPath(outline);
+  return QIcon(pixmap);
+}
+
+QPixmap ProductLogo(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = size / 64.0;
+  p.scale(s, s);
+  p.setBrush(QColor(20, 80, 160));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+  QPainterPath channel;
+  channel.moveTo(10, 16);
+  channel.lineTo(22, 48);
+  channel.lineTo(42, 48);
+  channel.lineTo(54, 16);
+  p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(channel);
+  QPainterPath wave;
+  wave.moveTo(16, 32);
+  wave.cubicTo(22, 26, 26, 38, 32, 32);
+  wave.cubicTo(38, 26, 42, 38, 48, 32);
+  p.setPen(QPen(QColor(140, 210, 255), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawPath(wave);
+  return pixmap;
+}
+
+QIcon ToolbarIcon(int kind) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPen ink(QColor(50, 50, 50), 1.2);
+  p.setPen(ink);
+  switch (kind) {
+    case 0:  // printer: paper above a body with its tray
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(5.5, 2.5, 9, 6));
+      p.setBrush(QColor(150, 150, 160));
+      p.drawRoundedRect(QRectF(2.5, 8.5, 15, 7), 1.5, 1.5);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(5.5, 13.5, 9, 5));
+      break;
+    case 1:  // preview: a page under a magnifier
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(3.5, 1.5, 10, 14));
+      p.setBrush(QColor(200, 230, 255, 200));
+      p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+      p.setPen(QPen(QColor(50, 50, 50), 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(15, 15), QPointF(18.5, 18.5));
+      break;
+    default:  // clipboard with a page
+      p.setBrush(QColor(190, 150, 100));
+      p.drawRoundedRect(QRectF(3.5, 3.5, 13, 15), 1.5, 1.5);
+      p.setBrush(QColor(120, 120, 120));
+      p.drawRect(QRectF(7.5, 1.5, 5, 3));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(6.5, 6.5, 7, 9));
+      break;
+  }
+  return QIcon(pixmap);
+}

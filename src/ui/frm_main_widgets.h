@@ -1,0 +1,140 @@
+#pragma once
+// The small widgets the main window is made of: the message strips, the
+// result panel with its drawing area, the collapsible frames of the
+// open-channel panel, and the pictures of the section shapes.
+
+#include <QFrame>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "runs/run_outcome.h"
+
+class QCheckBox;
+class QPainter;
+class QVBoxLayout;
+
+// Screen conversions. A twip is 1/1440 inch, a millimetre 56.7 twips; each
+// offset is rounded by itself, halves to even.
+int TwipsToPixels(const QWidget* widget, double twips);
+int MmToPixels(const QWidget* widget, double mm);
+double PixelsToMm(const QWidget* widget, int pixels);
+
+// One of the three message strips: a row per message with the list's icon.
+// A message too long for the strip continues on the next row, so nothing is
+// cut off. An empty strip takes no room.
+class MessageStrip : public QWidget {
+ public:
+  enum class Kind { Error, Tip, Info };
+  MessageStrip(Kind kind, QWidget* parent = nullptr);
+
+  void SetLines(const QStringList& lines);
+  const QStringList& Lines() const { return lines_; }
+  void Clear() { SetLines({}); }
+  // Top of the first row of message i (from 0) in pixels; the "入力へ反映"
+  // button aligns with it.
+  int RowTop(int message) const;
+  // Left edge of the texts (pixels).
+  int TextLeft() const;
+  // Moves the text of one row right by indent pixels, to make room for a
+  // button in front of it (row -1: none).
+  void SetRowIndent(int row, int indent);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Row {
+    int message;
+    QString text;
+  };
+  QList<Row> Rows() const;
+  void UpdateHeight();
+
+  Kind kind_;
+  QIcon icon_;
+  QStringList lines_;
+  int indentRow_ = -1;
+  int indent_ = 0;
+};
+
+// The section drawing in the lower half of the result panel. What it draws
+// comes from a painter function given by the window.
+class SectionPicture : public QWidget {
+ public:
+  enum class Mode { Empty, Sketch, Result };
+  using PaintFunction = std::function<void(QPainter&, double widthMm, double heightMm, Mode)>;
+
+  explicit SectionPicture(QWidget* parent = nullptr);
+  void SetPainter(PaintFunction paint) { paint_ = std::move(paint); }
+  void SetMode(Mode mode);
+  Mode CurrentMode() const { return mode_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  PaintFunction paint_;
+  Mode mode_ = Mode::Empty;
+};
+
+// The result panel picAnser: the result lines of a run at their millimetre
+// positions in "ＭＳ ゴシック", the section drawing in its lower half.
+class ResultPanel : public QWidget {
+ public:
+  explicit ResultPanel(QWidget* parent = nullptr);
+
+  void SetLines(const QList<ResultLine>& lines);
+  const QList<ResultLine>& Lines() const { return lines_; }
+  void Clear() { SetLines({}); }
+  SectionPicture* Picture() const { return picImage_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QList<ResultLine> lines_;
+  SectionPicture* picImage_;
+};
+
+// A frame of the open-channel panel: open it shows its border and body,
+// collapsed only its check box.
+class PanelFrame : public QFrame {
+ public:
+  PanelFrame(QCheckBox* header, QWidget* parent = nullptr);
+  QWidget* Body() const { return body_; }
+  QVBoxLayout* BodyLayout() const { return bodyLayout_; }
+  void SetOpen(bool open);
+  bool IsOpen() const { return open_; }
+
+ private:
+  QWidget* body_;
+  QVBoxLayout* bodyLayout_;
+  bool open_ = true;
+};
+
+// The haunch sketch: a vertical wall meeting the bed with the haunch Hw x Hh.
+class HaunchSketch : public QWidget {
+ public:
+  explicit HaunchSketch(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The picture of a section shape in the shape list (0 open channel, 1 pipe,
+// 2 hood, 3 horseshoe).
+QIcon SectionShapeIcon(int type);
+// Toolbar pictures where the desktop theme has none: 0 printer, 1 preview,
+// 2 clipboard.
+QIcon ToolbarIcon(int kind);
+// The product logo of the about box.
+QPixmap ProductLogo(int size);

@@ -1,0 +1,426 @@
+#include "ui/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "engine/number_text.h"
+#include "platform/alerts.h"
+#include "platform/settings_store.h"
+#include "ui/about_box.h"
+#include "ui/frm_main_widgets.h"
+#include "ui/u_textbox.h"
+
+namespace {
+
+// The window over a store of its own, with the error box caught.
+class FrmMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousErrorBox_ = SetErrorBoxHandler([this](const QString& text) { errorBoxes << text; });
+  }
+  void TearDown() override {
+    window.reset();
+    SetErrorBoxHandler(previousErrorBox_);
+  }
+
+  frmMain& Open() {
+    window = std::make_unique<frmMain>(store);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return *window;
+  }
+
+  bool Enabled(const char* action) const { return window->Action(QLatin1String(action))->isEnabled(); }
+  bool OutputCommandsEnabled() const {
+    bool all = true, any = false;
+    for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Clipboard",
+                             "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD"}) {
+      all = all && Enabled(name);
+      any = any || Enabled(name);
+    }
+    EXPECT_EQ(all, any) << "menu items and toolbar buttons disagree";
+    return all;
+  }
+  void Type(const char* box, const char* text) { window->Box(QLatin1String(box))->SetText(QString::fromUtf8(text)); }
+  QString Text(const char* box) const { return window->Box(QLatin1String(box))->Text(); }
+  void SetAutoCalc(bool on) {
+    QAction* action = window->Action(QStringLiteral("mnuRun_Auto"));
+    if (action->isChecked() != on) action->trigger();
+  }
+
+  // A rectangular-ish trapezoid: B 1.2 m, m 0.5, n 0.015, I 1/500, Q 2.5.
+  void FillOpenChannel() {
+    Type("utxtO_Q", "2.5");
+    Type("utxtO_I", "500");
+    Type("utxtO_Na_1", "0.015");
+    Type("utxtO_Ma_1", "0.5");
+    Type("utxtO_Ba", "1.2");
+  }
+
+  MemorySettingsStore store;
+  std::unique_ptr<frmMain> window;
+  QStringList errorBoxes;
+
+ private:
+  ErrorBoxHandler previousErrorBox_;
+};
+
+TEST_F(FrmMainTest, FirstStartShowsTheOpenPanelWithDepthTargetsAndNoResults) {
+  frmMain& w = Open();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Rillo３"));
+  EXPECT_EQ(w.Calctype(), 0);
+  EXPECT_TRUE(w.Panel(0)->isVisible());
+  for (int type = 1; type < 4; ++type) EXPECT_FALSE(w.Panel(type)->isVisible());
+  for (const char* group : {"optO_CalcType", "optH_CalcType", "optB_CalcType"})
+    EXPECT_EQ(w.OptionGroup(QLatin1String(group))->checkedId(), 1) << group;
+  EXPECT_EQ(w.OptionGroup(QStringLiteral("optP_CalcType"))->checkedId(), 2);
+  EXPECT_EQ(Text("utxtO_H"), kAnswerPlaceholder);
+  EXPECT_FALSE(w.Box(QStringLiteral("utxtO_H"))->isEnabled());
+  EXPECT_FALSE(OutputCommandsEnabled());
+  EXPECT_TRUE(w.AutoCalc());
+  EXPECT_FALSE(w.Action(QStringLiteral("RUN_CALC"))->isVisible());
+  EXPECT_FALSE(w.Action(QStringLiteral("BAR1"))->isVisible());
+  EXPECT_FALSE(Enabled("mnuRun_Calc"));
+  for (const char* check : {"chkO_Genkai", "chkP_Genkai", "chkH_Genkai", "chkB_Genkai"})
+    EXPECT_TRUE(w.Check(QLatin1String(check))->isChecked()) << check;
+  // Designed size 15000 x 10000 twips at the top left corner.
+  EXPECT_EQ(w.size(), QSize(TwipsToPixels(&w, 15000), TwipsToPixels(&w, 10000)));
+  EXPECT_EQ(w.Action(QStringLiteral("mnuFile_Print"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(w.Action(QStringLiteral("mnuRun_Calc"))->shortcut(), QKeySequence(Qt::Key_F9));
+  EXPECT_EQ(w.Action(QStringLiteral("mnuHelp_Online"))->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(w.Action(QStringLiteral("FILE_CLIPBOARD"))->toolTip(),
+            QStringLiteral("計算書を画像ファイルとしてクリップボードに転送"));
+}
+
+// Expected depth by hand with Manning: Q(h = 0.870) = 2.499 < 2.5 <
+// Q(h = 0.871) = 2.504 for A = (B + m h) h, P = B + 2 h sqrt(1 + m^2),
+// Q = A R^(2/3) I^(1/2) / n; depths are rounded up.
+TEST_F(FrmMainTest, FilledOpenPanelShowsResultLinesAndEnablesOutput) {
+  frmMain& w = Open();
+  w.resize(TwipsToPixels(&w, 24000), w.height());  // room for the critical line in one row
+  FillOpenChannel();
+  EXPECT_EQ(Text("utxtO_H"), QStringLiteral("0.871"));
+  EXPECT_TRUE(w.ResultsShown());
+  EXPECT_TRUE(OutputCommandsEnabled());
+  const QList<ResultLine>& lines = w.AnswerPanel()->Lines();
+  ASSERT_GE(lines.size(), 2);
+  for (int i = 0; i < lines.size(); ++i) EXPECT_DOUBLE_EQ(lines[i].yMm, 5.0 + 5.0 * i);
+  bool depthLine = false;
+  for (const ResultLine& line : lines) depthLine |= line.value.contains(QStringLiteral("0.871"));
+  EXPECT_TRUE(depthLine);
+  EXPECT_NEAR(w.Results().Number(QStringLiteral("H")), 0.8705, 0.0006);
+  EXPECT_EQ(w.Panel(0)->findChild<QLabel*>(QStringLiteral("lblO_I")), w.Label(QStringLiteral("lblO_I")));
+  // The critical-flow line with its button; no errors, no tips.
+  ASSERT_EQ(w.InfoStrip()->Lines().size(), 1);
+  EXPECT_TRUE(w.InfoStrip()->Lines().first().startsWith(QStringLiteral("限界水深")));
+  EXPECT_TRUE(w.CriticalToInputButton()->isVisible());
+  EXPECT_EQ(w.InfoStrip()->height(), TwipsToPixels(&w, 500));
+  EXPECT_FALSE(w.ErrorStrip()->isVisible());
+  EXPECT_FALSE(w.TipStrip()->isVisible());
+  EXPECT_EQ(w.TipStrip()->height(), 0);
+  EXPECT_TRUE(errorBoxes.isEmpty());
+
+  // In a narrow window the line continues on a second row instead of being
+  // cut off or hidden under the button.
+  w.resize(w.minimumWidth(), w.height());
+  ASSERT_TRUE(w.ResultsShown());
+  EXPECT_GE(w.InfoStrip()->height(), TwipsToPixels(&w, 800));
+  EXPECT_EQ(w.CriticalToInputButton()->x(), w.InfoStrip()->TextLeft());
+}
+
+TEST_F(FrmMainTest, AutomaticRunWithMissingInputIsSilentAndExplicitRunSaysSo) {
+  frmMain& w = Open();
+  Type("utxtO_Q", "2.5");
+  Type("utxtO_I", "500");
+  Type("utxtO_Ba", "1.2");  // no roughness yet
+  EXPECT_FALSE(w.ResultsShown());
+  EXPECT_FALSE(w.ErrorStrip()->isVisible());
+  EXPECT_TRUE(w.AnswerPanel()->Lines().isEmpty());
+  EXPECT_TRUE(errorBoxes.isEmpty());
+
+  SetAutoCalc(false);
+  w.Action(QStringLiteral("RUN_CALC"))->trigger();
+  ASSERT_EQ(errorBoxes.size(), 1);
+  EXPECT_EQ(errorBoxes.first(), QStringLiteral("入力が未完了"));
+  EXPECT_FALSE(w.ErrorStrip()->isVisible());
+  EXPECT_FALSE(OutputCommandsEnabled());
+}
+
+TEST_F(FrmMainTest, AutomaticRunWithABadInputShowsTheRedStrip) {
+  frmMain& w = Open();
+  FillOpenChannel();
+  Type("utxtO_Na_1", "0");
+  EXPECT_FALSE(w.ResultsShown());
+  ASSERT_TRUE(w.ErrorStrip()->isVisible());
+  EXPECT_FALSE(w.ErrorStrip()->Lines().isEmpty());
+  EXPECT_EQ(w.ErrorStrip()->height(), TwipsToPixels(&w, 300 * w.ErrorStrip()->Lines().size() + 200));
+  EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+TEST_F(FrmMainTest, WithoutAutomaticCalculationTheRunButtonRunsAndAnEditInvalidates) {
+  frmMain& w = Open();
+  SetAutoCalc(false);
+  EXPECT_EQ(store.GetSetting(QStringLiteral("Run"), QStringLiteral("Auto")), QStringLiteral("0"));
+  EXPECT_TRUE(w.Action(QStringLiteral("RUN_CALC"))->isVisible());
+  EXPECT_TRUE(w.Action(QStringLiteral("RUN_CALC"))->isEnabled());
+  EXPECT_TRUE(w.Action(QStringLiteral("BAR1"))->isVisible());
+  EXPECT_TRUE(Enabled("mnuRun_Calc"));
+
+  FillOpenChannel();
+  EXPECT_FALSE(w.ResultsShown());
+  w.Action(QStringLiteral("mnuRun_Calc"))->trigger();
+  EXPECT_EQ(Text("utxtO_H"), QStringLiteral("0.871"));
+  EXPECT_TRUE(OutputCommandsEnabled());
+
+  Type("utxtO_Q", "3");
+  EXPECT_EQ(Text("utxtO_H"), kAnswerPlaceholder);
+  EXPECT_FALSE(OutputCommandsEnabled());
+  EXPECT_TRUE(w.AnswerPanel()->Lines().isEmpty());
+  // Editing the title is no input change.
+  w.Action(QStringLiteral("RUN_CALC"))->trigger();
+  ASSERT_TRUE(w.ResultsShown());
+  w.TitleBox()->SetText(QStringLiteral("水路１"));
+  EXPECT_TRUE(w.ResultsShown());
+
+  // Switching back on runs at once.
+  Type("utxtO_Q", "2.5");
+  SetAutoCalc(true);
+  EXPECT_EQ(store.GetSetting(QStringLiteral("Run"), QStringLiteral("Auto")), QStringLiteral("1"));
+  EXPECT_FALSE(w.Action(QStringLiteral("RUN_CALC"))->isVisible());
+  EXPECT_EQ(Text("utxtO_H"), QStringLiteral("0.871"));
+  EXPECT_TRUE(OutputCommandsEnabled());
+}
+
+TEST_F(FrmMainTest, StoredAutomaticCalculationOffShowsTheRunButtonAtStart) {
+  store.SaveSetting(QStringLiteral("Run"), QStringLiteral("Auto"), QStringLiteral("0"));
+  store.SaveSetting(QStringLiteral("CheckGenkai"), QStringLiteral("Value"), QStringLiteral("0"));
+  frmMain& w = Open();
+  EXPECT_FALSE(w.AutoCalc());
+  EXPECT_TRUE(w.Action(QStringLiteral("RUN_CALC"))->isVisible());
+  for (const char* check : {"chkO_Genkai", "chkP_Genkai", "chkH_Genkai", "chkB_Genkai"})
+    EXPECT_FALSE(w.Check(QLatin1String(check))->isChecked()) << check;
+}
+
+TEST_F(FrmMainTest, SwitchingShapesKeepsEachPanelsInputs) {
+  frmMain& w = Open();
+  Type("utxtO_Q", "2.5");
+  Type("utxtO_Ba", "1.2");
+  w.ShapeList()->setCurrentIndex(1);
+  EXPECT_EQ(w.Calctype(), 1);
+  EXPECT_EQ(w.CurrentSection(), SectionType::Pipe);
+  EXPECT_TRUE(w.Panel(1)->isVisible());
+  EXPECT_FALSE(w.Panel(0)->isVisible());
+  Type("utxtP_Q", "0.3");
+  w.ShapeList()->setCurrentIndex(3);
+  EXPECT_EQ(w.Calctype(), 3);
+  Type("utxtB_R1", "0.8");
+  w.ShapeList()->setCurrentIndex(0);
+  EXPECT_EQ(Text("utxtO_Q"), QStringLiteral("2.5"));
+  EXPECT_EQ(Text("utxtO_Ba"), QStringLiteral("1.2"));
+  w.SetCalctype(1);
+  EXPECT_EQ(w.ShapeList()->currentIndex(), 1);
+  EXPECT_EQ(Text("utxtP_Q"), QStringLiteral("0.3"));
+  EXPECT_EQ(Text("utxtB_R1"), QStringLiteral("0.8"));
+  w.SetCalctype(7);  // only refreshes the panel
+  EXPECT_EQ(w.Calctype(), 1);
+}
+
+TEST_F(FrmMainTest, PipeTargetDepthEmptiesTheDepthMethodList) {
+  frmMain& w = Open();
+  w.SetCalctype(1);
+  QComboBox* method = w.List(QStringLiteral("cboP_H"));
+  auto option = [&](int i) {
+    return w.Panel(1)->findChild<QRadioButton*>(QStringLiteral("optP_CalcType_%1").arg(i));
+  };
+  EXPECT_EQ(method->count(), 1);
+
+  option(0)->click();  // target D
+  ASSERT_EQ(method->count(), 6);
+  EXPECT_EQ(method->currentText(), QStringLiteral("管径"));
+  EXPECT_TRUE(method->isEnabled());
+  EXPECT_FALSE(w.Box(QStringLiteral("utxtP_D"))->isEnabled());
+  EXPECT_EQ(Text("utxtP_D"), kAnswerPlaceholder);
+  EXPECT_EQ(Text("utxtP_H"), QString());
+  EXPECT_FALSE(w.Box(QStringLiteral("utxtP_H"))->isEnabled());  // only "直接入力" takes a depth
+  EXPECT_FALSE(w.Check(QStringLiteral("chkP_Genkai"))->isEnabled());
+  method->setCurrentIndex(5);  // "直接入力"
+  EXPECT_TRUE(w.Box(QStringLiteral("utxtP_H"))->isEnabled());
+
+  option(2)->click();  // target h
+  ASSERT_EQ(method->count(), 1);
+  EXPECT_EQ(method->currentText(), kAnswerPlaceholder);
+  EXPECT_FALSE(method->isEnabled());
+  EXPECT_EQ(Text("utxtP_H"), kAnswerPlaceholder);
+  EXPECT_FALSE(w.Box(QStringLiteral("utxtP_H"))->isEnabled());
+  EXPECT_TRUE(w.Check(QStringLiteral("chkP_Genkai"))->isEnabled());
+  EXPECT_TRUE(w.Box(QStringLiteral("utxtP_D"))->isEnabled());
+  EXPECT_EQ(Text("utxtP_D"), QString());
+
+  option(3)->click();  // target I: the slope's echo shows "="
+  EXPECT_EQ(w.Label(QStringLiteral("lblP_I"))->text(), QStringLiteral("="));
+  EXPECT_EQ(method->count(), 6);
+}
+
+TEST_F(FrmMainTest, CriticalFlowBoxesStayEqual) {
+  frmMain& w = Open();
+  QTest::mouseClick(w.Check(QStringLiteral("chkO_Genkai")), Qt::LeftButton);
+  for (const char* check : {"chkO_Genkai", "chkP_Genkai", "chkH_Genkai", "chkB_Genkai"})
+    EXPECT_FALSE(w.Check(QLatin1String(check))->isChecked()) << check;
+  w.SetCalctype(2);
+  w.Check(QStringLiteral("chkH_Genkai"))->click();
+  for (const char* check : {"chkO_Genkai", "chkP_Genkai", "chkH_Genkai", "chkB_Genkai"})
+    EXPECT_TRUE(w.Check(QLatin1String(check))->isChecked()) << check;
+}
+
+// The mend: the critical value becomes an input and the old results go, as
+// after any input change, so a report never mixes the two.
+TEST_F(FrmMainTest, CriticalValueToInputWritesTheValueAndInvalidates) {
+  frmMain& w = Open();
+  FillOpenChannel();
+  ASSERT_TRUE(w.CriticalToInputButton()->isVisible());
+  const double cI = w.Results().Number(QStringLiteral("cI"));
+  ASSERT_GT(cI, 0);
+  SetAutoCalc(false);
+  w.Action(QStringLiteral("RUN_CALC"))->trigger();
+  ASSERT_TRUE(w.CriticalToInputButton()->isVisible());
+
+  QString asked;
+  w.SetConfirmHandler([&](const QString& text) {
+    asked = text;
+    return false;
+  });
+  w.CriticalToInputButton()->click();
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("水路勾配 I の入力値を限界勾配 cI に置き換えます。")));
+  EXPECT_EQ(Text("utxtO_I"), QStringLiteral("500"));  // cancelled
+  EXPECT_TRUE(w.ResultsShown());
+
+  w.SetConfirmHandler([](const QString&) { return true; });
+  w.CriticalToInputButton()->click();
+  EXPECT_EQ(LocaleVal(Text("utxtO_I")), 1 / cI);  // full precision, unit "1/"
+  EXPECT_FALSE(w.ResultsShown());
+  EXPECT_EQ(Text("utxtO_H"), kAnswerPlaceholder);
+  EXPECT_FALSE(w.CriticalToInputButton()->isVisible());
+}
+
+TEST_F(FrmMainTest, GravityOtherThanNineEightGivesATipStrip) {
+  frmMain& w = Open();
+  w.SettingObject().g = 9.7;
+  FillOpenChannel();
+  ASSERT_TRUE(w.ResultsShown());
+  ASSERT_EQ(w.TipStrip()->Lines().size(), 1);
+  EXPECT_EQ(w.TipStrip()->Lines().first(),
+            QStringLiteral("環境設定によって、重力加速度が 9.8m/sec^2 以外に設定されています"));
+  EXPECT_EQ(w.TipStrip()->height(), TwipsToPixels(&w, 500));
+}
+
+TEST_F(FrmMainTest, ResizeRecomputesAShownResultAndOtherwiseResets) {
+  frmMain& w = Open();
+  FillOpenChannel();
+  ASSERT_TRUE(w.ResultsShown());
+  w.resize(w.width() + 40, w.height() + 20);
+  EXPECT_TRUE(w.ResultsShown());
+  EXPECT_EQ(Text("utxtO_H"), QStringLiteral("0.871"));
+  EXPECT_TRUE(errorBoxes.isEmpty());
+  Type("utxtO_Ba", "");
+  w.resize(w.width() - 40, w.height() - 20);
+  EXPECT_FALSE(w.ResultsShown());
+  EXPECT_TRUE(errorBoxes.isEmpty());
+}
+
+TEST_F(FrmMainTest, PlacementIsRestoredAndSavedOnlyWhenNormal) {
+  store.SaveSetting(QStringLiteral("Window"), QStringLiteral("Width"), QStringLiteral("12000"));
+  store.SaveSetting(QStringLiteral("Window"), QStringLiteral("Height"), QStringLiteral("9000"));
+  frmMain& w = Open();
+  EXPECT_EQ(w.size(), QSize(TwipsToPixels(&w, 12000), TwipsToPixels(&w, 9000)));
+  EXPECT_GE(w.minimumWidth(), TwipsToPixels(&w, 10000));
+  EXPECT_GE(w.minimumHeight(), TwipsToPixels(&w, 8000));
+  w.resize(TwipsToPixels(&w, 13500), TwipsToPixels(&w, 9000));
+  w.close();
+  EXPECT_EQ(store.GetSetting(QStringLiteral("Window"), QStringLiteral("Width")), QStringLiteral("13500"));
+
+  store.SaveSetting(QStringLiteral("Window"), QStringLiteral("Width"), QStringLiteral("11111"));
+  frmMain& again = Open();
+  again.showMaximized();
+  again.close();
+  EXPECT_EQ(store.GetSetting(QStringLiteral("Window"), QStringLiteral("Width")), QStringLiteral("11111"));
+}
+
+TEST_F(FrmMainTest, EnterAndArrowsMoveTheFocusLikeTab) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QLineEdit* q = w.Box(QStringLiteral("utxtO_Q"))->Editor();
+  QLineEdit* i = w.Box(QStringLiteral("utxtO_I"))->Editor();
+  q->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(q->hasFocus());
+  // The depth box between them is the target and takes no focus.
+  QTest::keyClick(q, Qt::Key_Return);
+  EXPECT_TRUE(i->hasFocus());
+  QTest::keyClick(i, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_TRUE(q->hasFocus());
+  QTest::keyClick(q, Qt::Key_Down);
+  EXPECT_TRUE(i->hasFocus());
+  QTest::keyClick(i, Qt::Key_Up);
+  EXPECT_TRUE(q->hasFocus());
+}
+
+TEST_F(FrmMainTest, HaunchOnlyForVerticalWalls) {
+  frmMain& w = Open();
+  QCheckBox* haunch = w.Check(QStringLiteral("chkO_Hanti"));
+  ASSERT_TRUE(haunch->isEnabled());
+  haunch->setChecked(true);
+  EXPECT_TRUE(w.Box(QStringLiteral("utxtO_Hw"))->isEnabled());
+  Type("utxtO_Ma_1", "0.5");
+  w.LayoutHaunch();  // the side-slope field event asks for it
+  EXPECT_FALSE(haunch->isChecked());
+  EXPECT_FALSE(haunch->isEnabled());
+  EXPECT_FALSE(w.Box(QStringLiteral("utxtO_Hw"))->isEnabled());
+  Type("utxtO_Ma_1", "0");
+  w.LayoutHaunch();
+  EXPECT_TRUE(haunch->isEnabled());
+}
+
+TEST_F(FrmMainTest, CompoundAndDetailedInputRearrangeTheOpenPanel) {
+  frmMain& w = Open();
+  u_TextBox* nb1 = w.Box(QStringLiteral("utxtO_Nb1"));
+  u_TextBox* nb2 = w.Box(QStringLiteral("utxtO_Nb2"));
+  EXPECT_FALSE(w.Box(QStringLiteral("utxtO_Na_2"))->isVisible());
+  w.Check(QStringLiteral("chkO_Hukudanmen"))->click();
+  EXPECT_TRUE(nb1->isVisible());
+  EXPECT_TRUE(nb1->isEnabled());
+  EXPECT_FALSE(nb2->isEnabled());
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblO_Na_1"))->text(), QStringLiteral("粗度係数 na"));
+  w.Check(QStringLiteral("chkO_Syousai"))->click();
+  EXPECT_TRUE(w.Box(QStringLiteral("utxtO_Na_2"))->isVisible());
+  EXPECT_TRUE(nb2->isEnabled());
+  w.Check(QStringLiteral("chkO_Fb"))->click();
+  EXPECT_TRUE(w.List(QStringLiteral("cboO_Fb_c"))->isEnabled());
+  w.List(QStringLiteral("cboO_Fb"))->setCurrentIndex(1);
+  EXPECT_FALSE(w.List(QStringLiteral("cboO_Fb_c"))->isEnabled());
+  // The opened frames make the panel taller than the area: the wheel scrolls.
+  QScrollBar* bar = w.InputArea()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  QWheelEvent down(QPointF(10, 10), w.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w.Panel(0), &down);
+  EXPECT_EQ(bar->value(), bar->singleStep());
+}
+
+TEST(AboutBoxTest, VersionAndDateTexts) {
+  EXPECT_EQ(FormatProgramVersion(QStringLiteral("3.16.0")), QStringLiteral("3.16.0.00"));
+  EXPECT_EQ(FormatProgramVersion(QStringLiteral("3.0.7")), QStringLiteral("3.00.0.07"));
+  EXPECT_EQ(FileDateText(QStringLiteral("/no/such/file")), QStringLiteral("1899/12/30"));
+}
+
+}  // namespace
