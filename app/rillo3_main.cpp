@@ -11,16 +11,15 @@ namespace {
 
 const QString kAppTitle = QStringLiteral("Rillo３");
 
-void ShowStartError(const QString& text) {
-  QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok);
-  box.exec();
-}
-
 // Windows 10 and 11 report 10; a later major version may behave otherwise,
 // so the user is warned, and the program starts all the same. Elsewhere
 // there is no Windows version to check.
 void CheckOperatingSystem() {
 #ifdef Q_OS_WIN
+  auto ShowStartError = [](const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok);
+    box.exec();
+  };
   const QOperatingSystemVersion os = QOperatingSystemVersion::current();
   if (os.type() == QOperatingSystemVersion::Unknown || os.majorVersion() < 0) {
     ShowStartError(QStringLiteral("不明なOSです。"));
@@ -34,8 +33,8 @@ void CheckOperatingSystem() {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // Kept in step with the version of the CMake project.
-  QApplication::setApplicationVersion(QStringLiteral("3.0.0"));
+  // The version of the CMake project.
+  QApplication::setApplicationVersion(QStringLiteral(RILLO3_VERSION));
   RegisterFontSubstitutions();
   SetBeepHandler([] { QApplication::beep(); });
   SetErrorBoxHandler([](const QString& text) {

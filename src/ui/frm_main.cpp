@@ -7,8 +7,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -35,12 +32,13 @@
 #include "runs/run_calc.h"
 #include "ui/about_box.h"
 #include "ui/frm_main_widgets.h"
+#include "ui/frm_option.h"
+#include "ui/input_hints.h"
 #include "ui/u_textbox.h"
 
 namespace {
 
 const QString kAppTitle = QStringLiteral("Rillo３");
-const QString kReady = QStringLiteral("レディ");
 
 // The shape list: key, text, section type, in list order.
 struct ShapeItem {
@@ -64,24 +62,12 @@ const QString kDefaultHelpUrl = QStringLiteral("https://help.velk.example/rillo3
 // exponent form, so that the box holds the value the run found.
 QString FullPrecisionText(double x) { return QString::number(x, 'f', QLocale::FloatingPointShortest); }
 
-// Where the user's own roughness list lives; its folder commands only make
-// sense while it exists.
-QString UserRoughnessListPath() {
-#ifdef Q_OS_WIN
-  const QString base = qEnvironmentVariable("APPDATA");
-#else
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-#endif
-  return QDir(base).filePath(QStringLiteral("rillo3/n.csv"));
-}
-
 }  // namespace
 
 frmMain::frmMain(SettingsStore& store, QWidget* parent)
     : QMainWindow(parent), setting_(std::make_unique<c_Setting>(store)), store_(store) {
   setWindowTitle(kAppTitle);
   setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
-  hintLookup_ = [](const QString&) { return QString(); };
   autoCalc_ = store_.GetSetting(QStringLiteral("Run"), QStringLiteral("Auto"), QStringLiteral("1")) ==
               QStringLiteral("1");
 
@@ -90,6 +76,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   CreateToolBar();
   CreateCentralArea();
   CreateStatusBar();
+  ConnectFieldEvents();
   ConnectSectionDrawing();
   ApplyAutoCalcState();
   SetOutputCommandsEnabled(false);
@@ -241,7 +228,7 @@ void frmMain::CreateMenus() {
   mnuSetting_Roughness_->addAction(Action(QStringLiteral("mnuSetting_NList_Reset")));
   setting->addAction(Action(QStringLiteral("mnuSetting_Option")));
   connect(setting, &QMenu::aboutToShow, this, [this] {
-    const bool exists = QFile::exists(UserRoughnessListPath());
+    const bool exists = nList_.Exists();
     Action(QStringLiteral("mnuSetting_NList_OpenFolder"))->setEnabled(exists);
     Action(QStringLiteral("mnuSetting_NList_Reset"))->setEnabled(exists);
   });
@@ -262,7 +249,7 @@ void frmMain::CreateToolBar() {
 }
 
 void frmMain::CreateStatusBar() {
-  stbText_ = new QLabel(kReady, this);
+  stbText_ = new QLabel(kReadyText, this);
   stbText_->setObjectName(QStringLiteral("stbMain_Text"));
   statusBar()->setObjectName(QStringLiteral("stbMain"));
   statusBar()->addWidget(stbText_, 1);
@@ -304,15 +291,9 @@ void frmMain::SetStatusText(const QString& text) {
 
 QString frmMain::StatusText() const { return stbText_->text(); }
 
-void frmMain::SetHintLookup(std::function<QString(const QString&)> lookup) {
-  hintLookup_ = lookup ? std::move(lookup) : [](const QString&) { return QString(); };
-}
+void frmMain::SetTip_InControlGotFocus(const QString& name) { SetStatusText(HintStatusText(name)); }
 
-void frmMain::SetTip_InControlGotFocus(const QString& name) {
-  SetStatusText(QStringLiteral("ヒント：") + hintLookup_(name));
-}
-
-void frmMain::ReSetTip_InControlLostFocus() { SetStatusText(kReady); }
+void frmMain::ReSetTip_InControlLostFocus() { SetStatusText(kReadyText); }
 
 void frmMain::CalcReset_InValueChange() { ResetResult(true); }
 
@@ -631,8 +612,11 @@ void frmMain::Command_File_Clipboard() {
 }
 
 // After the settings dialog a shown result is recomputed with the new
-// settings; otherwise the results are reset.
+// settings; otherwise the results are reset. Either way, whichever button
+// closed it: "デフォルトに戻す" takes effect at once, even before
+// "キャンセル".
 void frmMain::Command_Setting_Options() {
+  frmOption::Edit(*setting_, store_, this);
   if (ResultsShown()) {
     RunCalc(false);
   } else {
@@ -640,9 +624,9 @@ void frmMain::Command_Setting_Options() {
   }
 }
 
-void frmMain::Command_Roughness_Edit() {}
-void frmMain::Command_Roughness_OpenFolder() {}
-void frmMain::Command_Roughness_Reset() {}
+void frmMain::Command_Roughness_Edit() { nList_.EditUserNfile(this); }
+void frmMain::Command_Roughness_OpenFolder() { nList_.OpenUserNfileFolder(this); }
+void frmMain::Command_Roughness_Reset() { nList_.ResetUserNfile(this); }
 
 void frmMain::Command_Help_Online() {
   QDesktopServices::openUrl(

@@ -19,6 +19,7 @@
 #include "runs/panel_model.h"
 #include "runs/result_store.h"
 #include "runs/run_outcome.h"
+#include "ui/roughness_menu.h"
 #include "ui/wrappers.h"
 
 class QAction;
@@ -67,8 +68,6 @@ class frmMain : public QMainWindow {
   // The status bar's text and tool tip.
   void SetStatusText(const QString& text);
   QString StatusText() const;
-  // The hint of a control by name; without one every hint is empty.
-  void SetHintLookup(std::function<QString(const QString&)> lookup);
 
   // --- Run machinery ---
   void RunCalc(bool explicitRun);
@@ -116,6 +115,12 @@ class frmMain : public QMainWindow {
   // replace it; by default a message box asks.
   void SetConfirmHandler(std::function<bool(const QString&)> confirm);
 
+  // The roughness coefficient list behind the list buttons and the menu
+  // "粗度係数リスト(&N)": the user's n.csv by default; tests give a list over
+  // a folder of their own and a shell that picks from the menu.
+  void SetRoughnessList(RoughnessList list) { nList_ = std::move(list); }
+  const RoughnessList& RoughnessCoefficients() const { return nList_; }
+
  public slots:
   // Output commands; the report issue fills them in.
   void Command_File_PrintSetting();
@@ -123,8 +128,6 @@ class frmMain : public QMainWindow {
   void Command_File_Print();
   void Command_File_Export();
   void Command_File_Clipboard();
-  // Settings commands; the settings-dialog and roughness-list issues fill
-  // them in.
   void Command_Setting_Options();
   void Command_Roughness_Edit();
   void Command_Roughness_OpenFolder();
@@ -152,6 +155,7 @@ class frmMain : public QMainWindow {
   QComboBox* CreateList(const ListField& field, QWidget* owner);
   QCheckBox* CreateCheck(const CheckField& field, QWidget* owner);
   void CreateStatusBar();
+  void ConnectFieldEvents();
   void ConnectSectionDrawing();
   void RestorePlacement();
   void ApplyInitialPanelStates();
@@ -163,6 +167,8 @@ class frmMain : public QMainWindow {
   void StackOpenPanel();
   void FocusTitle();
   void ApplyWrites(const RunOutcome& outcome);
+  void PickRoughness(const QString& boxName);
+  bool DetailedInput() const;
   void SetBoxTarget(u_TextBox* box, bool isTarget);
   int Px(int twips) const;
 
@@ -177,7 +183,6 @@ class frmMain : public QMainWindow {
 
   ResultStore results_;
   SearchCounters counters_;
-  std::function<QString(const QString&)> hintLookup_;
   std::function<bool(const QString&)> confirm_;
 
   QHash<QString, QAction*> actions_;
@@ -197,6 +202,7 @@ class frmMain : public QMainWindow {
   };
   QList<BoxGroup> groups_;
   ControlWrappers wrappers_;
+  RoughnessList nList_;
 
   QMenu* mnuSetting_Roughness_ = nullptr;
   QToolBar* tlbMain_ = nullptr;

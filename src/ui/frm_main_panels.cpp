@@ -8,16 +8,20 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "engine/number_text.h"
+#include "engine/rounding.h"
 #include "platform/settings_store.h"
+#include "runs/input_rules.h"
 #include "ui/frm_main.h"
 #include "ui/frm_main_widgets.h"
+#include "ui/input_hints.h"
 #include "ui/u_textbox.h"
 
 namespace {
@@ -158,7 +162,12 @@ u_TextBox* frmMain::CreateBox(const InputBoxField& field, QWidget* owner) {
   gotFocus.argument = field.name;
   box->SetInGotFocus(gotFocus);
   BoxCallback lostFocus;
-  lostFocus.call = [this] { ReSetTip_InControlLostFocus(); };
+  lostFocus.call = [this, name = field.name] {
+    ReSetTip_InControlLostFocus();
+    // In simple mode the hidden per-part boxes follow the visible one, so
+    // that switching to detailed input shows the value in every part.
+    CopySimpleModeValues(name, DetailedInput(), [this](const QString& n) { return Box(n); });
+  };
   box->SetInLostFocus(lostFocus);
   if (field.changeInvalidates) {
     BoxCallback change;
@@ -388,6 +397,57 @@ PanelFrame* frmMain::CreateOpenFrame(FieldFrame frame, QWidget* owner) {
   return result;
 }
 
+// The events the field table gives the boxes: the roughness list behind the
+// list button, the unit toggle and echo label of the slopes, and the side
+// slopes that decide whether a haunch fits. The echo and the haunch follow
+// every change of the text, typed or written by the program: a run writes a
+// solved slope into its box first and its own echo after, so the run's echo
+// is the one that stays.
+void frmMain::ConnectFieldEvents() {
+  for (const InputBoxField& field : InputBoxFields()) {
+    u_TextBox* box = Box(field.name);
+    if (!box) continue;
+    switch (field.button) {
+      case BoxButton::RoughnessList:
+        connect(box, &u_TextBox::OnButtonClick, this, [this, name = field.name] { PickRoughness(name); });
+        break;
+      case BoxButton::SlopeUnit:
+        if (QLabel* echo = Label(field.echoLabel)) {
+          ConnectSlopeBox(*box, *echo);
+          UpdateSlopeEcho(*box, *echo);
+        }
+        break;
+      case BoxButton::None: break;
+    }
+    if (ReevaluatesHaunch(field.name)) {
+      connect(box->Editor(), &QLineEdit::textChanged, this, &frmMain::LayoutHaunch);
+      connect(box, &u_TextBox::MouseMove, this, &frmMain::LayoutHaunch);
+    }
+  }
+}
+
+bool frmMain::DetailedInput() const {
+  const QCheckBox* detailed = Check(QStringLiteral("chkO_Syousai"));
+  return detailed && detailed->isChecked();
+}
+
+// A value picked from the roughness list is written into the box as its
+// shortest decimal text; in simple mode the hidden parts take it at once
+// (the pick does not pass through leaving the box). The results are then
+// invalidated once, for the box and its copies together.
+void frmMain::PickRoughness(const QString& boxName) {
+  u_TextBox* box = Box(boxName);
+  if (!box) return;
+  nList_.PickRoughness(box, [this, box, boxName](double value) {
+    {
+      const QScopedValueRollback<bool> quiet(suppressReset_, true);
+      box->SetText(ShortestText(value));
+      CopySimpleModeValues(boxName, DetailedInput(), [this](const QString& n) { return Box(n); });
+    }
+    ResetResult(true);
+  });
+}
+
 void frmMain::ApplyInitialPanelStates() {
   suppressReset_ = true;
   for (const OptionGroupField& group : OptionGroupFields()) ApplyPanelTarget(group.panel, group.initialIndex);
@@ -515,11 +575,9 @@ void frmMain::LayoutDetailedInput() {
 }
 
 void frmMain::LayoutHaunch() {
-  const bool detailed = Check(QStringLiteral("chkO_Syousai"))->isChecked();
-  const double m1 = LocaleVal(Box(QStringLiteral("utxtO_Ma_1"))->Text());
-  const double m2 = LocaleVal(Box(QStringLiteral("utxtO_Ma_2"))->Text());
   // A haunch fits only the corner of a vertical wall.
-  const bool allowed = detailed ? (m1 == 0 && m2 == 0) : m1 == 0;
+  const bool allowed = HaunchAllowed(DetailedInput(), Box(QStringLiteral("utxtO_Ma_1"))->Text(),
+                                     Box(QStringLiteral("utxtO_Ma_2"))->Text());
   QCheckBox* haunch = Check(QStringLiteral("chkO_Hanti"));
   if (!allowed) haunch->setChecked(false);
   haunch->setEnabled(allowed);

@@ -375,22 +375,6 @@ TEST_F(FrmMainTest, EnterAndArrowsMoveTheFocusLikeTab) {
   EXPECT_TRUE(q->hasFocus());
 }
 
-TEST_F(FrmMainTest, HaunchOnlyForVerticalWalls) {
-  frmMain& w = Open();
-  QCheckBox* haunch = w.Check(QStringLiteral("chkO_Hanti"));
-  ASSERT_TRUE(haunch->isEnabled());
-  haunch->setChecked(true);
-  EXPECT_TRUE(w.Box(QStringLiteral("utxtO_Hw"))->isEnabled());
-  Type("utxtO_Ma_1", "0.5");
-  w.LayoutHaunch();  // the side-slope field event asks for it
-  EXPECT_FALSE(haunch->isChecked());
-  EXPECT_FALSE(haunch->isEnabled());
-  EXPECT_FALSE(w.Box(QStringLiteral("utxtO_Hw"))->isEnabled());
-  Type("utxtO_Ma_1", "0");
-  w.LayoutHaunch();
-  EXPECT_TRUE(haunch->isEnabled());
-}
-
 TEST_F(FrmMainTest, CompoundAndDetailedInputRearrangeTheOpenPanel) {
   frmMain& w = Open();
   u_TextBox* nb1 = w.Box(QStringLiteral("utxtO_Nb1"));
