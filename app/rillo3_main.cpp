@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 #include <QOperatingSystemVersion>
 
@@ -36,6 +37,11 @@ int main(int argc, char* argv[]) {
   // The version of the CMake project.
   QApplication::setApplicationVersion(QStringLiteral(RILLO3_VERSION));
   RegisterFontSubstitutions();
+  // One Japanese face for every window, pop-up menus and dialogs included:
+  // a menu is a window of its own and does not take the main window's font,
+  // and with the desktop's Latin face digits after kana would come out of
+  // another face than digits after kanji.
+  QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
   SetBeepHandler([] { QApplication::beep(); });
   SetErrorBoxHandler([](const QString& text) {
     QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
