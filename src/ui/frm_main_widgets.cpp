@@ -100,6 +100,14 @@ QList<MessageStrip::Row> MessageStrip::Rows() const {
     while (room > fm.horizontalAdvance(QStringLiteral("ＷＷＷＷ")) && fm.horizontalAdvance(rest) > room) {
       int n = 1;
       while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= room) ++n;
+      // Break after a space or a Japanese comma when one stands in the
+      // second half of the row, so that numbers are never cut apart.
+      for (int k = n - 1; k > n / 2; --k) {
+        if (rest[k] == u' ' || rest[k] == u'、' || rest[k] == u'。') {
+          n = k + 1;
+          break;
+        }
+      }
       rows.append({i, rest.left(n)});
       rest = rest.mid(n);
     }
