@@ -1,5 +1,7 @@
 #include "runs/conduit_search.h"
 
+#include "runs/run_checks.h"
+
 #include <cmath>
 
 #include "engine/rounding.h"
@@ -319,4 +321,37 @@ bool SolveConduit(Conduit& c, const ConduitSolve& in, const ConduitCodes& codes,
     }
   }
   return true;
+}
+
+const ConduitPanelBoxes& ConduitBoxesOf(char letter) {
+  static const ConduitPanelBoxes pipe{"utxtP_Q", "utxtP_H", "utxtP_I", "lblP_I", "chkP_Genkai"};
+  static const ConduitPanelBoxes hood{"utxtH_Q", "utxtH_H", "utxtH_I", "lblH_I", "chkH_Genkai"};
+  static const ConduitPanelBoxes horseshoe{"utxtB_Q", "utxtB_H", "utxtB_I", "lblB_I", "chkB_Genkai"};
+  return letter == 'P' ? pipe : letter == 'H' ? hood : horseshoe;
+}
+
+QStringList ConduitQuantityBoxes(const ConduitPanelBoxes& boxes, CalcTarget target) {
+  QStringList needed;
+  if (target != CalcTarget::Discharge) needed << QLatin1String(boxes.Q);
+  if (target != CalcTarget::Depth) needed << QLatin1String(boxes.H);
+  if (target != CalcTarget::Slope) needed << QLatin1String(boxes.I);
+  return needed;
+}
+
+bool ReadConduitQuantities(const PanelModel& panel, const ConduitPanelBoxes& boxes, CalcTarget target,
+                           double& Q, double& h, double& I, bool& slopeInPercent) {
+  bool ok = true;
+  if (target != CalcTarget::Discharge) ok &= ReadFinite(panel, boxes.Q, Q);
+  if (target != CalcTarget::Depth) ok &= ReadFinite(panel, boxes.H, h);
+  if (target != CalcTarget::Slope) ok &= ReadConduitSlope(panel, boxes.I, I, slopeInPercent);
+  else slopeInPercent = panel.RightSubtext(QLatin1String(boxes.I)) == u"%";
+  return ok;
+}
+
+void SetSolveBoxes(ConduitSolve& solve, const PanelModel& panel, const ConduitPanelBoxes& boxes) {
+  solve.boxQ = boxes.Q;
+  solve.boxH = boxes.H;
+  solve.boxI = boxes.I;
+  solve.labelI = boxes.labelI;
+  solve.critical = panel.Checked(QLatin1String(boxes.critical));
 }

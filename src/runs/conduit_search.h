@@ -112,6 +112,24 @@ void WriteConduitSlope(RunOutcome& out, const char* box, const char* echoLabel, 
 // the result is not a finite number (0 in the "1/" unit).
 bool ReadConduitSlope(const PanelModel& panel, const char* box, double& I, bool& slopeInPercent);
 
+// The quantity boxes of a conduit panel, by its letter: 'P' pipe, 'H' hood,
+// 'B' horseshoe.
+struct ConduitPanelBoxes {
+  const char* Q;
+  const char* H;
+  const char* I;
+  const char* labelI;  // the slope's echo label
+  const char* critical;  // the critical-flow check box
+};
+const ConduitPanelBoxes& ConduitBoxesOf(char letter);
+
+// The discharge, depth and slope boxes a run needs: all but the target's.
+QStringList ConduitQuantityBoxes(const ConduitPanelBoxes& boxes, CalcTarget target);
+// Reads the discharge, depth and slope that are not the target; the slope's
+// unit is read in any case. False when a value is not a finite number.
+bool ReadConduitQuantities(const PanelModel& panel, const ConduitPanelBoxes& boxes, CalcTarget target,
+                           double& Q, double& h, double& I, bool& slopeInPercent);
+
 // "流量が多すぎて流下できません(流下可能流量=…m3/sec)".
 QString TooMuchFlowError(double Qmax);
 
@@ -148,6 +166,9 @@ struct ConduitSolve {
   // Target Q: the depth is the depth of maximum discharge.
   bool depthIsMax = false;
 };
+
+// Points the solve at the panel's boxes and its critical-flow check box.
+void SetSolveBoxes(ConduitSolve& solve, const PanelModel& panel, const ConduitPanelBoxes& boxes);
 
 // Everything the run keeps for its result store.
 struct ConduitResult {

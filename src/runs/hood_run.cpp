@@ -19,18 +19,12 @@ struct HoodInputs {
 
 bool inputsMissing(const PanelModel& panel, CalcTarget target) {
   QStringList needed{"utxtH_N1", "utxtH_N2", "utxtH_N3", "utxtH_R1", "utxtH_BH", "utxtH_Y", "utxtH_B", "utxtH_K"};
-  if (target != CalcTarget::Discharge) needed << "utxtH_Q";
-  if (target != CalcTarget::Depth) needed << "utxtH_H";
-  if (target != CalcTarget::Slope) needed << "utxtH_I";
+  needed << ConduitQuantityBoxes(ConduitBoxesOf('H'), target);
   return AnyEmpty(panel, needed);
 }
 
 bool readInputs(const PanelModel& panel, HoodInputs& in) {
-  bool ok = true;
-  if (in.target != CalcTarget::Discharge) ok &= ReadFinite(panel, "utxtH_Q", in.Q);
-  if (in.target != CalcTarget::Depth) ok &= ReadFinite(panel, "utxtH_H", in.h);
-  if (in.target != CalcTarget::Slope) ok &= ReadConduitSlope(panel, "utxtH_I", in.I, in.slopeInPercent);
-  else in.slopeInPercent = panel.RightSubtext("utxtH_I") == u"%";
+  bool ok = ReadConduitQuantities(panel, ConduitBoxesOf('H'), in.target, in.Q, in.h, in.I, in.slopeInPercent);
   ok &= ReadFinite(panel, "utxtH_N1", in.n1);
   ok &= ReadFinite(panel, "utxtH_N2", in.n2);
   ok &= ReadFinite(panel, "utxtH_N3", in.n3);
@@ -119,11 +113,7 @@ RunOutcome RunHood(const PanelModel& panel, const CalcSettings& settings) {
   solve.Q = in.Q;
   solve.h = in.h;
   solve.slopeInPercent = in.slopeInPercent;
-  solve.boxQ = "utxtH_Q";
-  solve.boxH = "utxtH_H";
-  solve.boxI = "utxtH_I";
-  solve.labelI = "lblH_I";
-  solve.critical = panel.Checked("chkH_Genkai");
+  SetSolveBoxes(solve, panel, ConduitBoxesOf('H'));
   solve.maxDepth = [&](double I, double& hmax) {
     return HoodMaxFlowDepth(in.H, in.r, in.K, in.B, in.n1, in.n2, in.n3, in.BH, I, in.formula,
                             settings.CompKeta, hmax);

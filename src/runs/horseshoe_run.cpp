@@ -19,18 +19,12 @@ struct HorseshoeInputs {
 
 bool inputsMissing(const PanelModel& panel, CalcTarget target) {
   QStringList needed{"utxtB_N1", "utxtB_N2", "utxtB_N3", "utxtB_R1", "utxtB_K"};
-  if (target != CalcTarget::Discharge) needed << "utxtB_Q";
-  if (target != CalcTarget::Depth) needed << "utxtB_H";
-  if (target != CalcTarget::Slope) needed << "utxtB_I";
+  needed << ConduitQuantityBoxes(ConduitBoxesOf('B'), target);
   return AnyEmpty(panel, needed);
 }
 
 bool readInputs(const PanelModel& panel, HorseshoeInputs& in) {
-  bool ok = true;
-  if (in.target != CalcTarget::Discharge) ok &= ReadFinite(panel, "utxtB_Q", in.Q);
-  if (in.target != CalcTarget::Depth) ok &= ReadFinite(panel, "utxtB_H", in.h);
-  if (in.target != CalcTarget::Slope) ok &= ReadConduitSlope(panel, "utxtB_I", in.I, in.slopeInPercent);
-  else in.slopeInPercent = panel.RightSubtext("utxtB_I") == u"%";
+  bool ok = ReadConduitQuantities(panel, ConduitBoxesOf('B'), in.target, in.Q, in.h, in.I, in.slopeInPercent);
   ok &= ReadFinite(panel, "utxtB_N1", in.n1);
   ok &= ReadFinite(panel, "utxtB_N2", in.n2);
   ok &= ReadFinite(panel, "utxtB_N3", in.n3);
@@ -92,11 +86,7 @@ RunOutcome RunHorseshoe(const PanelModel& panel, const CalcSettings& settings) {
   solve.Q = in.Q;
   solve.h = in.h;
   solve.slopeInPercent = in.slopeInPercent;
-  solve.boxQ = "utxtB_Q";
-  solve.boxH = "utxtB_H";
-  solve.boxI = "utxtB_I";
-  solve.labelI = "lblB_I";
-  solve.critical = panel.Checked("chkB_Genkai");
+  SetSolveBoxes(solve, panel, ConduitBoxesOf('B'));
   solve.maxDepth = [&](double I, double& hmax) {
     return HorseshoeMaxFlowDepth(in.r, in.K, in.n1, in.n2, in.n3, I, in.formula, settings.CompKeta, hmax);
   };

@@ -235,11 +235,7 @@ RunOutcome RunPipe(const PanelModel& panel, const CalcSettings& settings) {
     solve.Q = in.Q;
     solve.h = in.h;
     solve.slopeInPercent = in.slopeInPercent;
-    solve.boxQ = "utxtP_Q";
-    solve.boxH = "utxtP_H";
-    solve.boxI = "utxtP_I";
-    solve.labelI = "lblP_I";
-    solve.critical = panel.Checked("chkP_Genkai");
+    SetSolveBoxes(solve, panel, ConduitBoxesOf('P'));
     solve.maxDepth = [&](double I, double& hmax) {
       return PipeMaxFlowDepth(D, I, in.n, in.formula, settings.CompKeta, hmax);
     };
