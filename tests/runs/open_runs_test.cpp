@@ -224,6 +224,29 @@ TEST(OpenSingle, CriticalFlowLine) {
   EXPECT_TRUE(run(q).messages.info.isEmpty());
 }
 
+// A rectangle 2 m wide at h = 1 m carrying 6.261 m3/s flows at
+// V = 3.1305 m/s = sqrt(g * A/T): the rounded Froude number is 1.000. For the
+// depth target the slope is the Manning slope of that flow (R = 2/4).
+TEST(OpenSingle, CriticalFlowOmittedWhenTheRunIsCritical) {
+  for (int target : {1, 2}) {
+    SCOPED_TRACE(target);
+    PanelModel p = openPanel(target);
+    p.texts["utxtO_Ma_1"] = "0";
+    p.texts["utxtO_Q"] = "6.261";
+    if (target == 1) {
+      p.rightSubtexts["utxtO_I"] = "%";
+      p.texts["utxtO_I"] = ShortestText(100 * GetI(0.015, 0.5, 3.1305, 0));
+    }
+    p.checks["chkO_Genkai"] = true;
+    const RunOutcome o = run(p);
+    ASSERT_TRUE(o.store) << o.messages.errors.join("|").toStdString();
+    EXPECT_EQ(o.store->Text("Fr"), "1.000");
+    EXPECT_EQ(o.lines[2].regime, "(限界流)");
+    EXPECT_EQ(o.messages.info, QStringList{CriticalOmittedLine()});
+    EXPECT_EQ(o.store->Number("cH"), 0);
+  }
+}
+
 TEST(OpenSingle, FreeboardLineAndGravityTip) {
   PanelModel p = openPanel(0);
   p.checks["chkO_Fb"] = true;
