@@ -32,6 +32,11 @@ bool readSettings(const QJsonObject& o, CalcSettings& s, QString& error) {
     const QString& key = it.key();
     const bool isInteger = std::nearbyint(v) == v;
     if (key == u"g") {
+      // The program never runs below 9.7 (the settings raise lower values).
+      if (!(v >= 9.7 && v <= 100)) {
+        error = QStringLiteral("setting \"g\" must be 9.7 to 100");
+        return false;
+      }
       s.g = v;
       continue;
     }

@@ -85,6 +85,8 @@ TEST(CalcJson, UnusableInputIsRefused) {
       {"check with text", R"({"section": "OPEN", "panel": {"chkO_Fb": "yes"}})", "chkO_Fb"},
       {"list index out of range", R"({"section": "OPEN", "panel": {"cboSiki": 7}})", "cboSiki"},
       {"unknown setting", R"({"section": "OPEN", "settings": {"Gravity": 9.8}})", "Gravity"},
+      {"no gravity", R"({"section": "OPEN", "settings": {"g": 0}})", "\"g\""},
+      {"precision too low", R"({"section": "OPEN", "settings": {"CompKeta": 2}})", "CompKeta"},
       {"bad unit", R"({"section": "OPEN", "panel": {"utxtO_I.Subtext_Right": "x"}})", "utxtO_I"},
   };
   for (const Row& row : rows) {
