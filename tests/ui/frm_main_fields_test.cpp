@@ -32,6 +32,7 @@
 #include "ui/frm_main.h"
 #include "ui/frm_option.h"
 #include "ui/u_textbox.h"
+#include "window_fixture.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -49,15 +50,11 @@ QAction* FindEntry(const QMenu& menu, const QStringList& path) {
 
 // The window over a store of its own, its roughness list over a temporary
 // folder, and every dialog of the list answered by the test.
-class FieldEventsTest : public ::testing::Test {
+class FieldEventsTest : public WindowTest {
  protected:
   void SetUp() override {
+    WindowTest::SetUp();
     ASSERT_TRUE(dataDir.isValid());
-    previousErrorBox_ = SetErrorBoxHandler([this](const QString& text) { errorBoxes << text; });
-  }
-  void TearDown() override {
-    window.reset();
-    SetErrorBoxHandler(previousErrorBox_);
   }
 
   frmMain& Open() {
@@ -79,27 +76,10 @@ class FieldEventsTest : public ::testing::Test {
       return true;
     };
     window->SetRoughnessList(RoughnessList(NfilePath(), shell));
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return *window;
+    return Show();
   }
 
   QString NfilePath() const { return dataDir.filePath(QStringLiteral("rillo3/n.csv")); }
-  u_TextBox* Box(const char* name) const { return window->Box(QLatin1String(name)); }
-  void Type(const char* box, const char* text) { Box(box)->SetText(QString::fromUtf8(text)); }
-  QString Text(const char* box) const { return Box(box)->Text(); }
-  void SetAutoCalc(bool on) {
-    QAction* action = window->Action(QStringLiteral("mnuRun_Auto"));
-    if (action->isChecked() != on) action->trigger();
-  }
-  // B 1.2 m, m 0.5, n 0.015, I 1/500, Q 2.5: depth 0.871 (rounded up).
-  void FillOpenChannel() {
-    Type("utxtO_Q", "2.5");
-    Type("utxtO_I", "500");
-    Type("utxtO_Na_1", "0.015");
-    Type("utxtO_Ma_1", "0.5");
-    Type("utxtO_Ba", "1.2");
-  }
   QMenu* SettingsMenu() const {
     for (QAction* action : window->menuBar()->actions())
       if (action->text() == u"設定(&S)") return action->menu();
@@ -123,16 +103,10 @@ class FieldEventsTest : public ::testing::Test {
   }
 
   QTemporaryDir dataDir;
-  MemorySettingsStore store;
-  std::unique_ptr<frmMain> window;
   QStringList pick;
   int menusShown = 0;
   QList<QUrl> opened;
-  QStringList errorBoxes;
   QStringList confirmations;
-
- private:
-  ErrorBoxHandler previousErrorBox_;
 };
 
 const QStringList kConcretePipe = {QStringLiteral("道路土工 排水工指針(S62)P.22"), QStringLiteral("カルバート"),

@@ -20,25 +20,16 @@
 #include "ui/about_box.h"
 #include "ui/frm_main_widgets.h"
 #include "ui/u_textbox.h"
+#include "window_fixture.h"
 
 namespace {
 
-// The window over a store of its own, with the error box caught.
-class FrmMainTest : public ::testing::Test {
+// The window opened over its own store, and the state of its output commands.
+class FrmMainTest : public WindowTest {
  protected:
-  void SetUp() override {
-    previousErrorBox_ = SetErrorBoxHandler([this](const QString& text) { errorBoxes << text; });
-  }
-  void TearDown() override {
-    window.reset();
-    SetErrorBoxHandler(previousErrorBox_);
-  }
-
   frmMain& Open() {
     window = std::make_unique<frmMain>(store);
-    window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    return *window;
+    return Show();
   }
 
   bool Enabled(const char* action) const { return window->Action(QLatin1String(action))->isEnabled(); }
@@ -52,28 +43,6 @@ class FrmMainTest : public ::testing::Test {
     EXPECT_EQ(all, any) << "menu items and toolbar buttons disagree";
     return all;
   }
-  void Type(const char* box, const char* text) { window->Box(QLatin1String(box))->SetText(QString::fromUtf8(text)); }
-  QString Text(const char* box) const { return window->Box(QLatin1String(box))->Text(); }
-  void SetAutoCalc(bool on) {
-    QAction* action = window->Action(QStringLiteral("mnuRun_Auto"));
-    if (action->isChecked() != on) action->trigger();
-  }
-
-  // A rectangular-ish trapezoid: B 1.2 m, m 0.5, n 0.015, I 1/500, Q 2.5.
-  void FillOpenChannel() {
-    Type("utxtO_Q", "2.5");
-    Type("utxtO_I", "500");
-    Type("utxtO_Na_1", "0.015");
-    Type("utxtO_Ma_1", "0.5");
-    Type("utxtO_Ba", "1.2");
-  }
-
-  MemorySettingsStore store;
-  std::unique_ptr<frmMain> window;
-  QStringList errorBoxes;
-
- private:
-  ErrorBoxHandler previousErrorBox_;
 };
 
 TEST_F(FrmMainTest, FirstStartShowsTheOpenPanelWithDepthTargetsAndNoResults) {

@@ -1,0 +1,54 @@
+#pragma once
+// The main window over a settings store of its own, with every error box
+// caught, and the few steps the window tests take again and again.
+
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/alerts.h"
+#include "platform/settings_store.h"
+#include "ui/frm_main.h"
+#include "ui/u_textbox.h"
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousErrorBox_ = SetErrorBoxHandler([this](const QString& text) { errorBoxes << text; });
+  }
+  void TearDown() override {
+    window.reset();
+    SetErrorBoxHandler(previousErrorBox_);
+  }
+
+  // Shows the window created in window and waits until it is on screen.
+  frmMain& Show() {
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return *window;
+  }
+
+  u_TextBox* Box(const char* name) const { return window->Box(QLatin1String(name)); }
+  void Type(const char* box, const char* text) { Box(box)->SetText(QString::fromUtf8(text)); }
+  QString Text(const char* box) const { return Box(box)->Text(); }
+  void SetAutoCalc(bool on) {
+    QAction* action = window->Action(QStringLiteral("mnuRun_Auto"));
+    if (action->isChecked() != on) action->trigger();
+  }
+  // A trapezoid B 1.2 m, m 0.5, n 0.015, I 1/500, Q 2.5: depth 0.871 (rounded up).
+  void FillOpenChannel() {
+    Type("utxtO_Q", "2.5");
+    Type("utxtO_I", "500");
+    Type("utxtO_Na_1", "0.015");
+    Type("utxtO_Ma_1", "0.5");
+    Type("utxtO_Ba", "1.2");
+  }
+
+  MemorySettingsStore store;
+  std::unique_ptr<frmMain> window;
+  QStringList errorBoxes;
+
+ private:
+  ErrorBoxHandler previousErrorBox_;
+};
