@@ -72,12 +72,11 @@ RunOutcome RunHood(const PanelModel& panel, const CalcSettings& settings) {
   in.target = SelectedTarget(panel, QStringLiteral("optH_CalcType"));
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
   if (inputsMissing(panel, in.target)) {
-    m.errors << QStringLiteral("入力が未完了");
-    out.inputsComplete = false;
+    out.FailIncomplete();
     return out;
   }
   if (!readInputs(panel, in)) {
-    m.errors << QStringLiteral("入力値エラー");
+    out.FailUnreadable();
     return out;
   }
   checkInputs(in, m);

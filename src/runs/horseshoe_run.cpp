@@ -59,12 +59,11 @@ RunOutcome RunHorseshoe(const PanelModel& panel, const CalcSettings& settings) {
   in.target = SelectedTarget(panel, QStringLiteral("optB_CalcType"));
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
   if (inputsMissing(panel, in.target)) {
-    m.errors << QStringLiteral("入力が未完了");
-    out.inputsComplete = false;
+    out.FailIncomplete();
     return out;
   }
   if (!readInputs(panel, in)) {
-    m.errors << QStringLiteral("入力値エラー");
+    out.FailUnreadable();
     return out;
   }
   checkInputs(in, m);

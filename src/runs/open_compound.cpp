@@ -150,14 +150,13 @@ RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings
   for (const QString& name : bermBoxes)
     if (panel.IsEmpty(name)) missing << name;
   if (!missing.isEmpty()) {
-    m.errors << QStringLiteral("入力が未完了");
-    out.inputsComplete = false;
+    out.FailIncomplete();
     return out;
   }
   OpenInputs in;
   BermInputs br;
   if (!ReadOpenInputs(panel, in) || !readBerms(panel, detailed, br)) {
-    m.errors << QStringLiteral("入力値エラー");
+    out.FailUnreadable();
     return out;
   }
   if (!in.haunch) in.Hw = in.Hh = 0;

@@ -35,13 +35,12 @@ RunOutcome RunOpenSingle(const PanelModel& panel, const CalcSettings& settings) 
   RunOutcome out;
   RunMessages& m = out.messages;
   if (!MissingOpenInputs(panel).isEmpty()) {
-    m.errors << QStringLiteral("入力が未完了");
-    out.inputsComplete = false;
+    out.FailIncomplete();
     return out;
   }
   OpenInputs in;
   if (!ReadOpenInputs(panel, in)) {
-    m.errors << QStringLiteral("入力値エラー");
+    out.FailUnreadable();
     return out;
   }
   if (!in.haunch) in.Hw = in.Hh = 0;

@@ -179,12 +179,11 @@ RunOutcome RunPipe(const PanelModel& panel, const CalcSettings& settings) {
   in.method = MethodFromText(panel.ListText("cboP_H"));
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
   if (inputsMissing(panel, in)) {
-    m.errors << QStringLiteral("入力が未完了");
-    out.inputsComplete = false;
+    out.FailIncomplete();
     return out;
   }
   if (!readInputs(panel, in)) {
-    m.errors << QStringLiteral("入力値エラー");
+    out.FailUnreadable();
     return out;
   }
   depthFromMethod(in, m);

@@ -10,6 +10,13 @@ void RunOutcome::AddLine(const QString& label, const QString& value, const QStri
   lines.append(line);
 }
 
+void RunOutcome::FailIncomplete() {
+  messages.errors << QStringLiteral("入力が未完了");
+  inputsComplete = false;
+}
+
+void RunOutcome::FailUnreadable() { messages.errors << QStringLiteral("入力値エラー"); }
+
 QString RunOutcome::Written(const QString& control) const {
   for (auto it = writes.crbegin(); it != writes.crend(); ++it)
     if (it->first == control) return it->second;

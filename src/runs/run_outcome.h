@@ -54,6 +54,11 @@ struct RunOutcome {
   // The last text written to control, or an empty text.
   QString Written(const QString& control) const;
   bool HasErrors() const { return !messages.errors.isEmpty(); }
+  // The two ways a run ends while reading its panel: an empty box
+  // ("入力が未完了", which an automatic run keeps silent) and a text that is
+  // not a finite number ("入力値エラー").
+  void FailIncomplete();
+  void FailUnreadable();
 };
 
 // x + s rounded half away from zero to max(keta, decimals of x) decimals, so
