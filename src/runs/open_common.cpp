@@ -88,23 +88,41 @@ SearchEnd SearchOpenDepth(double Q, int16_t compKeta,
   }
 }
 
-CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
-                               const std::function<bool(double, double&)>& sides,
-                               RunMessages& messages, double& hc, int& decimals) {
-  hc = 1;
+CriticalStep OpenCriticalDepth(const OpenInputs& in, const PanelModel& panel, double fr3,
+                               const CalcSettings& settings, const char* capCode, const char* sectionCode,
+                               const std::function<bool(double, double&)>& sides, RunOutcome& out,
+                               double& hc) {
+  hc = 0;
+  if (in.target == OpenTarget::Q || !panel.Checked("chkO_Genkai")) return CriticalStep::Skipped;
+  RunMessages& m = out.messages;
+  if (fr3 == 1) {
+    m.info << CriticalOmittedLine();
+    return CriticalStep::Skipped;
+  }
+  const double L = in.Q * in.Q / settings.g;
+  int& decimals = out.counters.SearchDecimalsC;
   double s = 1;
+  hc = 1;
   decimals = 0;
   for (int iteration = 1;; ++iteration) {
-    if (iteration > 1000) return CriticalEnd::CapExceeded;
+    if (iteration > 1000) {
+      m.errors << UnknownError(capCode);
+      return CriticalStep::Ended;
+    }
     double X = 0;
-    if (!sides(hc, X)) return CriticalEnd::SectionFailed;
+    if (!sides(hc, X)) {
+      m.errors << UnknownError(sectionCode);
+      return CriticalStep::Ended;
+    }
     // Refines until the step reaches the calculation precision, even when
     // both sides already agree at it.
-    if ((decimals >= compKeta && CompValue(L, X, compKeta)) || X == L) return CriticalEnd::Found;
+    if ((decimals >= settings.CompKeta && CompValue(L, X, settings.CompKeta)) || X == L)
+      return CriticalStep::Found;
     if (X < L) {
       if (hc + s == hc) {
-        messages.tips.append(QStringLiteral("限界水深の計算でエラーが発生しました"));
-        return CriticalEnd::NoValues;
+        m.tips.append(QStringLiteral("限界水深の計算でエラーが発生しました"));
+        hc = 0;
+        return CriticalStep::Skipped;
       }
       hc = StepDecimal(hc, s, decimals);
     } else if (X > L) {
@@ -113,8 +131,9 @@ CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
       ++decimals;
       hc = StepDecimal(hc, s, decimals);
       if (hc <= 0.001) {
-        messages.tips.append(QStringLiteral("限界水深は1mm以下のため計算できません"));
-        return CriticalEnd::NoValues;
+        m.tips.append(QStringLiteral("限界水深は1mm以下のため計算できません"));
+        hc = 0;
+        return CriticalStep::Skipped;
       }
     }
   }

@@ -56,13 +56,20 @@ SearchEnd SearchOpenDepth(double Q, int16_t compKeta,
                           const std::function<bool(double h, double& Qc)>& discharge, double& h,
                           int& decimals);
 
-enum class CriticalEnd { Found, CapExceeded, SectionFailed, NoValues };
+enum class CriticalStep { Skipped, Found, Ended };
 
-// Critical depth where L = Q^2/g equals X = A^3/T; sides(hc, X) gives false
-// when the section fails. NoValues comes with its tip already added.
-CriticalEnd SearchOpenCritical(double L, int16_t compKeta,
-                               const std::function<bool(double hc, double& X)>& sides,
-                               RunMessages& messages, double& hc, int& decimals);
+// The critical-flow step of the open-channel runs, for targets h and I with
+// "chkO_Genkai" checked. When the run's own flow is critical (fr3 = 1) it adds
+// the line saying the reference values are omitted; otherwise it searches the
+// depth hc where L = Q^2/g equals X = A^3/T, sides(hc, X) giving false when
+// the section fails. Found: hc is set and the last call of sides was at hc.
+// Ended: the coded error (capCode beyond 1000 iterations, sectionCode for a
+// failed section) is added and the run ends. A search that finds no depth
+// adds its tip and gives Skipped with hc = 0.
+CriticalStep OpenCriticalDepth(const OpenInputs& in, const PanelModel& panel, double fr3,
+                               const CalcSettings& settings, const char* capCode, const char* sectionCode,
+                               const std::function<bool(double hc, double& X)>& sides, RunOutcome& out,
+                               double& hc);
 
 // When "余裕高を計算する" is checked: the freeboard from the panel's lists for
 // the run's depth, velocity and regimes, its tip and its result line. Gives

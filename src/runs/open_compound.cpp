@@ -264,41 +264,30 @@ RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings
     return out;
 
   double hc = 0, cV = 0, cI = 0;
-  if (in.target != OpenTarget::Q && panel.Checked("chkO_Genkai")) {
-    if (run.fr3 == 1) {
-      m.info << CriticalOmittedLine();
+  Section c;
+  const CriticalStep critical = OpenCriticalDepth(
+      in, panel, run.fr3, settings, "OH6", "OH7",
+      [&](double h, double& X) {
+        if (!sectionAt(in, br, h, c)) return false;
+        X = c.A() * c.A() * c.A() / c.T();
+        return true;
+      },
+      out, hc);
+  if (critical == CriticalStep::Ended) return out;
+  if (critical == CriticalStep::Found) {
+    cV = in.Q / c.A();
+    if (in.formula == FlowFormula::Manning) {
+      const double q = in.Q / conveyance(c);
+      cI = q * q;
     } else {
-      Section c;
-      const CriticalEnd end = SearchOpenCritical(
-          in.Q * in.Q / settings.g, settings.CompKeta,
-          [&](double h, double& X) {
-            if (!sectionAt(in, br, h, c)) return false;
-            X = c.A() * c.A() * c.A() / c.T();
-            return true;
-          },
-          m, hc, out.counters.SearchDecimalsC);
-      if (end == CriticalEnd::CapExceeded || end == CriticalEnd::SectionFailed) {
-        m.errors << UnknownError(end == CriticalEnd::CapExceeded ? "OH6" : "OH7");
+      const SlopeEnd end = searchSlope(c, in.Q, settings.CompKeta, cI);
+      if (end != SlopeEnd::Found) {
+        m.errors << (end == SlopeEnd::CapExceeded ? UnknownError("OH8")
+                                                  : QStringLiteral("限界勾配の計算でエラーが発生しました"));
         return out;
       }
-      if (end == CriticalEnd::Found) {
-        cV = in.Q / c.A();
-        if (in.formula == FlowFormula::Manning) {
-          const double q = in.Q / conveyance(c);
-          cI = q * q;
-        } else {
-          const SlopeEnd send = searchSlope(c, in.Q, settings.CompKeta, cI);
-          if (send != SlopeEnd::Found) {
-            m.errors << (send == SlopeEnd::CapExceeded ? UnknownError("OH8")
-                                                       : QStringLiteral("限界勾配の計算でエラーが発生しました"));
-            return out;
-          }
-        }
-        m.info << CriticalLine(hc, cV, cI);
-      } else {
-        hc = 0;
-      }
     }
+    m.info << CriticalLine(hc, cV, cI);
   }
 
   ResultStore store;

@@ -113,33 +113,22 @@ RunOutcome RunOpenSingle(const PanelModel& panel, const CalcSettings& settings) 
     return out;
 
   double hc = 0, cV = 0, cI = 0;
-  if (in.target != OpenTarget::Q && panel.Checked("chkO_Genkai")) {
-    if (fr3 == 1) {
-      m.info << CriticalOmittedLine();
-    } else {
-      SectionValues c;
-      const CriticalEnd end = SearchOpenCritical(
-          in.Q * in.Q / settings.g, settings.CompKeta,
-          [&](double h, double& X) {
-            if (!sectionAt(in, h, c)) return false;
-            X = c.A * c.A * c.A / c.T;
-            return true;
-          },
-          m, hc, out.counters.SearchDecimalsC);
-      if (end == CriticalEnd::CapExceeded || end == CriticalEnd::SectionFailed) {
-        m.errors << UnknownError(end == CriticalEnd::CapExceeded ? "OT5" : "OT6");
-        return out;
-      }
-      if (end == CriticalEnd::Found) {
-        cV = in.Q / c.A;
-        const double Rc = c.A / c.P;
-        cI = in.formula == FlowFormula::Manning ? c.n * c.n * cV * cV / std::pow(Rc, 4.0 / 3.0)
-                                                : GetI_Kutter(c.n, Rc, cV);
-        m.info << CriticalLine(hc, cV, cI);
-      } else {
-        hc = 0;
-      }
-    }
+  SectionValues c;
+  const CriticalStep critical = OpenCriticalDepth(
+      in, panel, fr3, settings, "OT5", "OT6",
+      [&](double h, double& X) {
+        if (!sectionAt(in, h, c)) return false;
+        X = c.A * c.A * c.A / c.T;
+        return true;
+      },
+      out, hc);
+  if (critical == CriticalStep::Ended) return out;
+  if (critical == CriticalStep::Found) {
+    cV = in.Q / c.A;
+    const double Rc = c.A / c.P;
+    cI = in.formula == FlowFormula::Manning ? c.n * c.n * cV * cV / std::pow(Rc, 4.0 / 3.0)
+                                            : GetI_Kutter(c.n, Rc, cV);
+    m.info << CriticalLine(hc, cV, cI);
   }
 
   ResultStore store;
