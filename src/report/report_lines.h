@@ -1,0 +1,39 @@
+#pragma once
+// What a report content builder writes: pairs of a line kind and a text.
+// The page composer places them on pages; tests collect them as they are.
+
+#include <QString>
+
+struct PanelModel;
+class ResultStore;
+struct CalcSettings;
+class SettingsStore;
+
+// How the composer places a line (values are those of the report format).
+enum class ReportLineKind : int {
+  Title = 0,     // row 1 of the current page, gothic, written unchanged
+  Item = 1,      // next row, column 0
+  Heading = 2,   // one blank row before and after, gothic
+  Formula = 3,   // next row; split in two when too wide
+  Value = 4,     // same row, value column (150 mm)
+  Sentence = 5,  // next row, column 0
+  Rule = 6,      // next row, a dotted line across the page
+};
+
+// Receives the lines of a report in order.
+class ReportLineSink {
+ public:
+  virtual ~ReportLineSink() = default;
+  virtual void PutLine(ReportLineKind kind, const QString& text) = 0;
+};
+
+// Everything a content builder reads: the panel of the section (control
+// texts exactly as the window shows them), the store of the last successful
+// run, the calculation settings that run used, and the store holding the
+// print settings.
+struct ReportSources {
+  const PanelModel& panel;
+  const ResultStore& results;
+  const CalcSettings& settings;
+  const SettingsStore& store;
+};
