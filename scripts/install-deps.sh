@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   libuemf-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
