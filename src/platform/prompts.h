@@ -10,12 +10,14 @@
 // "保存する" / "保存しない" / "キャンセル".
 enum class SaveChangesAnswer { Save, Discard, Cancel };
 
-// A file dialog: its caption, the file or folder it starts at and the filter
-// ("Rillo３ 計算ファイル (*.rillo3)").
+// A file dialog: its caption, the file or folder it starts at, the filter
+// ("Rillo３ 計算ファイル (*.rillo3)") and the extension a save dialog adds to
+// a name typed without one, before it asks whether to replace a file.
 struct FileDialogRequest {
   QString caption;
   QString start;
   QString filter;
+  QString defaultSuffix;
 };
 
 using SaveChangesHandler = std::function<SaveChangesAnswer(const QString& text)>;

@@ -328,7 +328,7 @@ bool CalcFileCommands::SaveAs() {
     if (name.isEmpty()) name = kUntitled;
     start = QDir(folder).filePath(name + QLatin1Char('.') + kCalcFileSuffix);
   }
-  QString path = AskSaveFileName({QStringLiteral("名前を付けて保存"), start, kFileFilter});
+  QString path = AskSaveFileName({QStringLiteral("名前を付けて保存"), start, kFileFilter, kCalcFileSuffix});
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + kCalcFileSuffix;
   return WriteTo(path);
@@ -438,6 +438,12 @@ void InstallPromptDialogs() {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.caption, request.start, request.filter);
   });
   SetSaveFileNameHandler([](const FileDialogRequest& request) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, request.start, request.filter);
+    const QFileInfo start(request.start);
+    QFileDialog dialog(QApplication::activeWindow(), request.caption, start.absolutePath(), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.selectFile(start.fileName());
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                   : QString();
   });
 }
