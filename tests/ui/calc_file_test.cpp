@@ -252,6 +252,23 @@ TEST_F(CalcFileTest, EachSectionComesBackAsSavedAndRunsTheSameInTheCalculator) {
   }
 }
 
+// A request written by a script, without the keys of a saved file, opens
+// too; the README's worked case gives h = 1.000 m.
+TEST_F(CalcFileTest, RequestWrittenByAScriptOpens) {
+  const QString path = Path("request.json");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"section": "OPEN", "panel": {"optO_CalcType": 1, "utxtO_Q": "4.605", "utxtO_I": "1000",
+      "utxtO_Na_1": "0.015", "utxtO_Ma_1": "1", "utxtO_Ba": "2", "chkO_Genkai": false}})");
+  file.close();
+  frmMain& w = Start();
+  ASSERT_TRUE(Files().OpenFile(path));
+  EXPECT_TRUE(w.ResultsShown());
+  EXPECT_EQ(Text("utxtO_H"), QStringLiteral("1.000"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("request.json - Rillo３"));
+  EXPECT_TRUE(questions.isEmpty());
+}
+
 TEST_F(CalcFileTest, OtherSettingsInTheFileAreUsedOnlyWhenTheUserSaysSo) {
   for (const bool useFile : {true, false}) {
     SCOPED_TRACE(useFile ? "file's settings" : "current settings");
