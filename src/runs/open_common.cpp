@@ -54,6 +54,25 @@ bool ReadOpenInputs(const PanelModel& panel, OpenInputs& in) {
   return ok;
 }
 
+bool ReadBermInputs(const PanelModel& panel, bool detailed, BermInputs& br) {
+  bool ok = ReadFinite(panel, "utxtO_Sh", br.Sh);
+  ok &= ReadFinite(panel, "utxtO_Nb1", br.Nb1);
+  ok &= ReadFinite(panel, "utxtO_Mb", br.Mb);
+  ok &= ReadFinite(panel, "utxtO_Bb", br.Bb);
+  if (detailed) {
+    ok &= ReadFinite(panel, "utxtO_Nb2", br.Nb2);
+    ok &= ReadFinite(panel, "utxtO_Nc1", br.Nc1);
+    ok &= ReadFinite(panel, "utxtO_Nc2", br.Nc2);
+    ok &= ReadFinite(panel, "utxtO_Mc", br.Mc);
+    ok &= ReadFinite(panel, "utxtO_Bc", br.Bc);
+  } else {
+    br.Nb2 = br.Nc1 = br.Nc2 = br.Nb1;
+    br.Mc = br.Mb;
+    br.Bc = br.Bb;
+  }
+  return ok;
+}
+
 void WriteOpenSlope(RunOutcome& out, const OpenInputs& in, const CalcSettings& s) {
   if (in.slopeInPercent) {
     out.Write("utxtO_I", RoundText_I(100 * in.I, s));

@@ -29,6 +29,15 @@ struct OpenInputs {
   bool slopeInPercent = false;
 };
 
+// The high-water berms of the compound panel: the berm level Sh, the left
+// berm's roughness of slope and bottom, slope and width, and the right
+// berm's; without "詳細入力" the right berm repeats the left.
+struct BermInputs {
+  double Sh = 0, Nb1 = 0, Nb2 = 0, Nc1 = 0, Nc2 = 0, Mb = 0, Mc = 0, Bb = 0, Bc = 0;
+};
+// Reads the berms; false when a value is not a finite number.
+bool ReadBermInputs(const PanelModel& panel, bool detailed, BermInputs& br);
+
 // The boxes the low-water channel needs (targets, roughness, slopes, width,
 // haunches) that are empty.
 QStringList MissingOpenInputs(const PanelModel& panel);

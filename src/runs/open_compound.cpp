@@ -9,10 +9,6 @@
 
 namespace {
 
-struct BermInputs {
-  double Sh = 0, Nb1 = 0, Nb2 = 0, Nc1 = 0, Nc2 = 0, Mb = 0, Mc = 0, Bb = 0, Bc = 0;
-};
-
 // Values of one part at a depth; R is 0 for a dry part.
 struct Part {
   double A = 0, P = 0, T = 0, n = 0;
@@ -77,25 +73,6 @@ SlopeEnd searchSlope(const Section& s, double Q, int16_t compKeta, double& I) {
   }
 }
 
-bool readBerms(const PanelModel& panel, bool detailed, BermInputs& br) {
-  bool ok = ReadFinite(panel, "utxtO_Sh", br.Sh);
-  ok &= ReadFinite(panel, "utxtO_Nb1", br.Nb1);
-  ok &= ReadFinite(panel, "utxtO_Mb", br.Mb);
-  ok &= ReadFinite(panel, "utxtO_Bb", br.Bb);
-  if (detailed) {
-    ok &= ReadFinite(panel, "utxtO_Nb2", br.Nb2);
-    ok &= ReadFinite(panel, "utxtO_Nc1", br.Nc1);
-    ok &= ReadFinite(panel, "utxtO_Nc2", br.Nc2);
-    ok &= ReadFinite(panel, "utxtO_Mc", br.Mc);
-    ok &= ReadFinite(panel, "utxtO_Bc", br.Bc);
-  } else {
-    br.Nb2 = br.Nc1 = br.Nc2 = br.Nb1;
-    br.Mc = br.Mb;
-    br.Bc = br.Bb;
-  }
-  return ok;
-}
-
 void checkInputs(const OpenInputs& in, const BermInputs& br, RunMessages& m) {
   CheckOpenChannel(in, true, m);
   if (in.haunch) {
@@ -155,7 +132,7 @@ RunOutcome RunOpenCompound(const PanelModel& panel, const CalcSettings& settings
   }
   OpenInputs in;
   BermInputs br;
-  if (!ReadOpenInputs(panel, in) || !readBerms(panel, detailed, br)) {
+  if (!ReadOpenInputs(panel, in) || !ReadBermInputs(panel, detailed, br)) {
     out.FailUnreadable();
     return out;
   }

@@ -1,0 +1,377 @@
+#include "runs/rating_table.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/compound.h"
+#include "engine/hood.h"
+#include "engine/horseshoe.h"
+#include "engine/pipe.h"
+#include "engine/rounding.h"
+#include "engine/trapezoid.h"
+#include "runs/conduit_search.h"
+#include "runs/field_table.h"
+#include "runs/open_common.h"
+#include "runs/run_calc.h"
+#include "runs/run_checks.h"
+
+namespace {
+
+bool finiteRow(const RatingRow& r) {
+  for (double x : {r.h, r.A, r.P, r.R, r.T, r.V, r.Q, r.fr})
+    if (!std::isfinite(x)) return false;
+  // No water, or a section that gives none, is no row.
+  return r.A > 0 && r.P > 0;
+}
+
+// Fills the flow values of a row from its geometry with the Froude rule of
+// an open channel (every depth has a free surface).
+void openFroude(RatingRow& r, double g) {
+  r.fr = Fr3(FroudeNumber(r.V, g, r.A, r.T));
+  r.regime = RegimeText(r.fr);
+}
+
+const QString kUnreadable = QStringLiteral("入力値エラー");
+
+// The conduit boxes other than the quantities, read as numbers.
+bool readBoxes(const PanelModel& panel, std::initializer_list<std::pair<const char*, double*>> boxes) {
+  bool ok = true;
+  for (const auto& [name, value] : boxes) ok &= ReadFinite(panel, name, *value);
+  return ok;
+}
+
+// A conduit as the rows see it: Q and V by the shared conduit discharge,
+// the Froude number by the conduit rule (none when full).
+std::function<bool(double, RatingRow&)> conduitRows(Conduit c, double g) {
+  return [c = std::move(c), g](double h, RatingRow& r) {
+    ConduitValues v;
+    if (!c.Discharge(h, v, r.Q)) return false;
+    r.A = v.A;
+    r.P = v.P;
+    r.T = v.T;
+    r.R = v.A / v.P;
+    r.V = c.Velocity(v);
+    r.full = h >= c.Hs;
+    const ConduitFroude f = ConduitFroudeNumber(h, c.Hs, r.V, v, g);
+    r.fr = f.fr;
+    r.regime = f.regime;
+    return true;
+  };
+}
+
+QString csvField(const QString& text) {
+  if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
+  QString quoted = text;
+  quoted.replace(u"\""_qs, u"\"\""_qs);
+  return u'"' + quoted + u'"';
+}
+
+}  // namespace
+
+QStringList RatingColumnCaptions() {
+  return {QStringLiteral("水深 h (m)"),   QStringLiteral("流積 A (m2)"),    QStringLiteral("潤辺 P (m)"),
+          QStringLiteral("径深 R (m)"),   QStringLiteral("水面幅 T (m)"),   QStringLiteral("流速 V (m/sec)"),
+          QStringLiteral("流量 Q (m3/sec)"), QStringLiteral("フルード数 Fr"), QStringLiteral("流況")};
+}
+
+QStringList RatingRowTexts(const RatingRow& r, const CalcSettings& s) {
+  return {RoundText_H(r.h, s), RoundText3(r.A), RoundText3(r.P), RoundText3(r.R), RoundText3(r.T),
+          RoundText3(r.V),     RoundText_Q(r.Q, s), r.full ? QStringLiteral("計算不可") : RoundText3(r.fr),
+          r.regime};
+}
+
+bool RatingSection::Read(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings,
+                         QString& reason) {
+  const PanelModel panel = PanelWithTarget(type, shownPanel, CalcTarget::Discharge);
+  const double g = settings.g;
+  const int16_t keta = settings.CompKeta;
+  const FlowFormula formula = FormulaFromListIndex(std::max(panel.ListIndex("cboSiki"), 0));
+  at_ = nullptr;
+  maxDepth_ = nullptr;
+  height_ = 0;
+  conduit_ = type != SectionType::Open;
+  reason = QStringLiteral("入力値エラー");
+
+  if (type == SectionType::Open) {
+    OpenInputs in;
+    if (!ReadOpenInputs(panel, in)) return false;
+    if (!in.haunch) in.Hw = in.Hh = 0;
+    if (!panel.Checked("chkO_Hukudanmen")) {
+      at_ = [in, g](double h, RatingRow& r) {
+        double n = 0;
+        if (!TrapezoidSection(h, in.B, in.m1, in.m2, in.Hw, in.Hh, in.n1, in.n2, in.n3, r.A, r.P, r.T, n)
+                 .isEmpty())
+          return false;
+        r.R = r.A / r.P;
+        r.V = GetV(r.R, in.I, n, in.formula);
+        r.Q = r.A * r.V;
+        openFroude(r, g);
+        return true;
+      };
+    } else {
+      BermInputs br;
+      if (!ReadBermInputs(panel, in.detailed, br)) return false;
+      height_ = br.Sh;
+      at_ = [in, br, g](double h, RatingRow& r) {
+        CompoundParts parts;
+        if (!CompoundSection(h, in.B, in.m1, in.m2, in.Hw, in.Hh, in.n1, in.n2, in.n3, br.Sh, br.Bb, br.Mb,
+                             br.Nb1, br.Nb2, br.Bc, br.Mc, br.Nc1, br.Nc2, parts)
+                 .isEmpty())
+          return false;
+        // The discharge of the compound run: each wet part at its own
+        // velocity; the mean velocity is Q/A.
+        for (const SectionPart* p : {&parts.a, &parts.b, &parts.c}) {
+          if (p->A <= 0) continue;
+          r.A += p->A;
+          r.P += p->P;
+          r.T += p->T;
+          r.Q += p->A * GetV(p->A / p->P, in.I, p->n, in.formula);
+        }
+        r.R = r.A / r.P;
+        r.V = r.Q / r.A;
+        // Below the berms the low-water channel's own Froude number is the
+        // run's; above them that of the whole section.
+        if (h > br.Sh) {
+          openFroude(r, g);
+        } else {
+          const SectionPart& a = parts.a;
+          r.fr = Fr3(FroudeNumber(GetV(a.A / a.P, in.I, a.n, in.formula), g, a.A, a.T));
+          r.regime = RegimeText(r.fr);
+        }
+        return true;
+      };
+    }
+    return true;
+  }
+
+  const char letter = type == SectionType::Pipe ? 'P' : type == SectionType::Hood ? 'H' : 'B';
+  Conduit c;
+  c.formula = formula;
+  double Q = 0, hIgnored = 0;
+  bool percent = false;
+  if (!ReadConduitQuantities(panel, ConduitBoxesOf(letter), CalcTarget::Discharge, Q, hIgnored, c.I, percent))
+    return false;
+  switch (type) {
+    case SectionType::Pipe: {
+      double D = 0, n = 0;
+      if (!readBoxes(panel, {{"utxtP_D", &D}, {"utxtP_N", &n}})) return false;
+      c.Hs = D;
+      // The pipe's wall has one roughness.
+      c.section = [D, n](double h, ConduitValues& v) {
+        double phi = 0;
+        v.n = n;
+        return PipeSection(h, D, v.A, v.P, v.T, phi).isEmpty();
+      };
+      maxDepth_ = [D, n, c, keta](double& hmax) { return PipeMaxFlowDepth(D, c.I, n, c.formula, keta, hmax); };
+      break;
+    }
+    case SectionType::Hood: {
+      double n1 = 0, n2 = 0, n3 = 0, r = 0, BH = 0, H = 0, B = 0, K = 0;
+      if (!readBoxes(panel, {{"utxtH_N1", &n1}, {"utxtH_N2", &n2}, {"utxtH_N3", &n3}, {"utxtH_R1", &r},
+                             {"utxtH_BH", &BH}, {"utxtH_Y", &H}, {"utxtH_B", &B}, {"utxtH_K", &K}}))
+        return false;
+      c.Hs = H;
+      c.section = [=](double h, ConduitValues& v) {
+        HoodValues hv;
+        if (!HoodSection(h, H, r, K, B, n1, n2, n3, BH, hv).isEmpty()) return false;
+        v = {hv.A, hv.P, hv.T, hv.n};
+        return true;
+      };
+      maxDepth_ = [=, I = c.I, f = c.formula](double& hmax) {
+        return HoodMaxFlowDepth(H, r, K, B, n1, n2, n3, BH, I, f, keta, hmax);
+      };
+      break;
+    }
+    default: {
+      double n1 = 0, n2 = 0, n3 = 0, r = 0, K = 0;
+      if (!readBoxes(panel, {{"utxtB_N1", &n1}, {"utxtB_N2", &n2}, {"utxtB_N3", &n3}, {"utxtB_R1", &r},
+                             {"utxtB_K", &K}}))
+        return false;
+      c.Hs = 2 * r;
+      c.section = [=](double h, ConduitValues& v) {
+        HorseshoeValues hv;
+        if (!HorseshoeSection(h, r, K, n1, n2, n3, hv).isEmpty()) return false;
+        v = {hv.A, hv.P, hv.T, hv.n};
+        return true;
+      };
+      maxDepth_ = [=, I = c.I, f = c.formula](double& hmax) {
+        return HorseshoeMaxFlowDepth(r, K, n1, n2, n3, I, f, keta, hmax);
+      };
+      break;
+    }
+  }
+  if (!(c.Hs > 0) || !(c.I > 0)) return false;
+  height_ = c.Hs;
+  at_ = conduitRows(std::move(c), g);
+  reason.clear();
+  return true;
+}
+
+bool RatingSection::At(double h, RatingRow& row) const {
+  row = RatingRow{};
+  row.h = h;
+  if (!at_ || !(h > 0) || !std::isfinite(h)) return false;
+  return at_(h, row) && finiteRow(row);
+}
+
+std::optional<double> RatingSection::MaxDischargeDepth() const {
+  double hmax = 0;
+  if (!maxDepth_ || !maxDepth_(hmax).isEmpty() || !(hmax > 0)) return std::nullopt;
+  return hmax;
+}
+
+RatingRange DefaultRatingRange(const RatingSection& section, double runDepth, int steps) {
+  steps = std::clamp(steps, 1, kRatingMaxRows);
+  double top = section.Height();
+  if (!section.IsConduit()) top = 1.5 * std::max(runDepth, top);
+  RatingRange range;
+  range.to = top;
+  range.step = top / steps;
+  const double mm = RoundUpKeta(range.step, 3);
+  if (range.step >= 0.001 && mm * (steps - 1) < top) range.step = mm;
+  range.from = range.step;
+  return range;
+}
+
+QString CheckRatingRange(const RatingRange& range) {
+  if (!std::isfinite(range.from) || !std::isfinite(range.to) || !std::isfinite(range.step))
+    return QStringLiteral("水深の範囲と刻みには数値を入力して下さい");
+  if (range.from < 0) return QStringLiteral("開始水深は、0以上の値を入力して下さい");
+  if (range.to <= range.from) return QStringLiteral("終了水深は、開始水深より大きい値を入力して下さい");
+  if (range.step <= 0) return QStringLiteral("水深の刻みは、0より大きい値を入力して下さい");
+  if ((range.to - range.from) / range.step >= kRatingMaxRows)
+    return QStringLiteral("水深の刻みが細かすぎます（%1 行まで）").arg(kRatingMaxRows);
+  return {};
+}
+
+std::vector<double> RatingDepths(const RatingRange& range) {
+  std::vector<double> depths;
+  if (!CheckRatingRange(range).isEmpty()) return depths;
+  // A depth within a micrometre of the end is the end itself.
+  const double tolerance = 1e-6;
+  for (int i = 0;; ++i) {
+    const double h = std::round((range.from + i * range.step) * 1e9) / 1e9;
+    if (h >= range.to - tolerance) break;
+    depths.push_back(h);
+  }
+  depths.push_back(range.to);
+  return depths;
+}
+
+bool BuildRatingTable(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings,
+                      const ResultStore& store, const RatingRange& range, RatingTable& table, QString& reason) {
+  table = RatingTable{};
+  table.type = type;
+  table.settings = settings;
+  table.range = range;
+  table.formula = FormulaFromListIndex(std::max(shownPanel.ListIndex("cboSiki"), 0));
+  RatingSection section;
+  if (!section.Read(type, shownPanel, settings, reason)) return false;
+  reason = CheckRatingRange(range);
+  if (!reason.isEmpty()) return false;
+
+  table.hRun = store.Number("H");
+  table.qRun = store.Number("Q");
+  for (double h : RatingDepths(range)) {
+    RatingRow row;
+    if (section.At(h, row)) table.rows.push_back(row);
+  }
+
+  table.hMaxDischarge = section.MaxDischargeDepth();
+  if (table.hMaxDischarge) {
+    RatingRow peak;
+    if (section.At(*table.hMaxDischarge, peak)) table.qMax = peak.Q;
+    else table.hMaxDischarge.reset();
+  }
+
+  // The critical depth is the run's own where it computed one; otherwise
+  // (targets Q and D, or the reference values switched off) the run of
+  // target h for the run's discharge with the reference values on finds it.
+  double hc = store.Number("cH");
+  if (!(hc > 0) && table.qRun > 0) {
+    PanelModel depthRun = PanelWithTarget(type, shownPanel, CalcTarget::Depth);
+    const ConduitPanelBoxes* boxes = type == SectionType::Open ? nullptr
+                                     : &ConduitBoxesOf(type == SectionType::Pipe ? 'P'
+                                                       : type == SectionType::Hood ? 'H' : 'B');
+    depthRun.texts[boxes ? QLatin1String(boxes->Q) : QStringLiteral("utxtO_Q")] = ExactText(table.qRun);
+    depthRun.checks[boxes ? QLatin1String(boxes->critical) : QStringLiteral("chkO_Genkai")] = true;
+    const RunOutcome critical = RunSection(type, depthRun, settings);
+    if (!critical.HasErrors() && critical.store) hc = critical.store->Number("cH");
+  }
+  if (hc > 0) table.hCritical = hc;
+  reason.clear();
+  return true;
+}
+
+bool BuildDefaultRatingTable(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings,
+                             const ResultStore& store, int steps, RatingTable& table, QString& reason) {
+  RatingSection section;
+  if (!section.Read(type, shownPanel, settings, reason)) return false;
+  return BuildRatingTable(type, shownPanel, settings, store,
+                          DefaultRatingRange(section, store.Number("H"), steps), table, reason);
+}
+
+PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome) {
+  PanelModel shown = panel;
+  for (const auto& [control, text] : outcome.writes) shown.texts[control] = text;
+  return shown;
+}
+
+QString DepthBox(SectionType type) {
+  switch (type) {
+    case SectionType::Open: return QStringLiteral("utxtO_H");
+    case SectionType::Pipe: return QStringLiteral("utxtP_H");
+    case SectionType::Hood: return QStringLiteral("utxtH_H");
+    case SectionType::Horseshoe: return QStringLiteral("utxtB_H");
+  }
+  return {};
+}
+
+PanelModel PanelWithTarget(SectionType type, const PanelModel& panel, CalcTarget target) {
+  static const char* const groups[] = {"optO_CalcType", "optP_CalcType", "optH_CalcType", "optB_CalcType"};
+  const QString group = QLatin1String(groups[static_cast<int>(type)]);
+  PanelModel p = panel;
+  if (const OptionGroupField* field = FindOptionGroup(group)) {
+    const auto it = std::find(field->targets.begin(), field->targets.end(), target);
+    if (it != field->targets.end()) p.options[group] = static_cast<int>(it - field->targets.begin());
+  }
+  if (type == SectionType::Pipe && (target == CalcTarget::Discharge || target == CalcTarget::Slope)) {
+    const QString direct = QStringLiteral("直接入力");
+    p.lists[QStringLiteral("cboP_H")] = static_cast<int>(FindList(QStringLiteral("cboP_H"))->items.indexOf(direct));
+    p.listTexts[QStringLiteral("cboP_H")] = direct;
+  }
+  return p;
+}
+
+QString ExactText(double x) { return QString::number(x, 'g', 17); }
+
+QByteArray RatingCsv(const RatingTable& t) {
+  const CalcSettings& s = t.settings;
+  QStringList lines;
+  lines << QStringLiteral("水位流量表");
+  lines << QStringLiteral("公式,") + (t.formula == FlowFormula::Manning ? QStringLiteral("マニング公式")
+                                                                     : QStringLiteral("ガンギレー・クッター公式"));
+  lines << QStringLiteral("計算水深 h,") + RoundText_H(t.hRun, s) + QStringLiteral(",計算流量 Q,") + RoundText_Q(t.qRun, s);
+  if (t.hCritical) lines << QStringLiteral("限界水深 hc,") + RoundText_H(*t.hCritical, s);
+  if (t.hMaxDischarge)
+    lines << QStringLiteral("最大流量水深 hmax,") + RoundText_H(*t.hMaxDischarge, s) + QStringLiteral(",最大流量 Qmax,") +
+                 RoundText_Q(t.qMax, s);
+  lines << QString();
+  lines << RatingColumnCaptions().join(u',');
+  for (const RatingRow& row : t.rows) {
+    QStringList fields;
+    for (const QString& text : RatingRowTexts(row, s)) fields << csvField(text);
+    lines << fields.join(u',');
+  }
+  return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+QString WriteRatingCsv(const RatingTable& table, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
+  const QByteArray bytes = RatingCsv(table);
+  if (file.write(bytes) != bytes.size() || !file.commit())
+    return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
+  return {};
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The rating table (水位流量表) of the last successful run: the uniform-flow
+// discharge, velocity and Froude number of the run's section, slope, roughness
+// and formula over a range of depths, with the run's operating point, its
+// critical depth and, for closed conduits, the depth of maximum discharge.
+//
+// Every row is what a run of target Q at that depth would give: the same
+// section functions of the engine, GetV, the composite roughness and the
+// Froude rule of the section's run, rounded by the run's result texts.
+// Depths at which the section has no valid geometry (no water, above a
+// conduit's crown, arithmetic failure) are left out.
+//
+// Units: h, P, R, T m; A m2; V m/s; Q m3/s.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/formulas.h"
+#include "engine/setting.h"
+#include "runs/panel_model.h"
+#include "runs/result_store.h"
+#include "runs/run_outcome.h"
+
+// One depth of the table: unrounded values and the texts shown.
+struct RatingRow {
+  double h = 0, A = 0, P = 0, R = 0, T = 0, V = 0, Q = 0;
+  double fr = 0;      // Fr3; 0 where the section is full
+  bool full = false;  // a conduit running full has no free surface
+  QString regime;     // "(常流)" ..., empty where full
+};
+
+// The column captions of the table and the CSV file.
+QStringList RatingColumnCaptions();
+// The texts of a row in the order of the captions, in the run's roundings:
+// h by the depth rounding, Q by the discharge rounding, the others at three
+// decimals; Fr "計算不可" for a full conduit.
+QStringList RatingRowTexts(const RatingRow& row, const CalcSettings& settings);
+
+// The section of a run as the table evaluates it, read from the panel as the
+// window shows it after the run (solved values written back). Target boxes
+// are read like any input: the solved value's text stands for it.
+class RatingSection {
+ public:
+  // False with a Japanese reason when the panel gives no section (a run of
+  // target Q with these inputs would stop with errors).
+  bool Read(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings, QString& reason);
+
+  // The row at depth h; false where the section has no valid geometry or a
+  // value is not finite.
+  bool At(double h, RatingRow& row) const;
+
+  // The height of the section: a conduit's full depth, for a compound
+  // channel the level of its berms, 0 for a single open channel.
+  double Height() const { return height_; }
+  bool IsConduit() const { return conduit_; }
+  // Depth of maximum discharge of a conduit at the run's slope, by the
+  // engine's search; nullopt for open channels or when the search fails.
+  std::optional<double> MaxDischargeDepth() const;
+
+ private:
+  std::function<bool(double h, RatingRow& row)> at_;
+  std::function<QString(double& hmax)> maxDepth_;
+  double height_ = 0;
+  bool conduit_ = false;
+};
+
+// A depth range: rows at from, from + step, ... up to and including to.
+struct RatingRange {
+  double from = 0;
+  double to = 0;
+  double step = 0;
+};
+
+inline constexpr int kRatingDefaultSteps = 50;
+inline constexpr int kRatingMaxRows = 10000;
+
+// The range a new table starts with: up to the conduit's crown, or for an
+// open channel 1.5 times the run's depth (at least 1.5 times the berm level
+// of a compound channel, so the berms carry water), in `steps` steps
+// starting one step above the bed. The step is rounded up to whole
+// millimetres where it is at least 1 mm, so the depths are short decimals.
+RatingRange DefaultRatingRange(const RatingSection& section, double runDepth, int steps = kRatingDefaultSteps);
+
+// Empty when the range can be tabulated, else the Japanese reason: not
+// finite numbers, to not above from, a step of 0 or less, more than
+// kRatingMaxRows rows.
+QString CheckRatingRange(const RatingRange& range);
+
+// The depths of a range: from + i*step (each computed from the start, not
+// accumulated, and cleared of binary noise at 1e-9 m), and `to` as the last.
+std::vector<double> RatingDepths(const RatingRange& range);
+
+struct RatingTable {
+  SectionType type = SectionType::Open;
+  FlowFormula formula = FlowFormula::Manning;
+  CalcSettings settings;
+  RatingRange range;
+  std::vector<RatingRow> rows;
+  // The run's own depth and discharge.
+  double hRun = 0, qRun = 0;
+  // The run's critical depth for its discharge; absent when the flow itself
+  // is critical or no critical depth exists below the crown.
+  std::optional<double> hCritical;
+  // Depth of maximum discharge of a conduit and the discharge there.
+  std::optional<double> hMaxDischarge;
+  double qMax = 0;
+};
+
+// The table for the run that produced store from shownPanel. reason is set
+// and false returned when the section cannot be read or the range is unusable.
+bool BuildRatingTable(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings,
+                      const ResultStore& store, const RatingRange& range, RatingTable& table,
+                      QString& reason);
+
+// The same with the default range of `steps` steps.
+bool BuildDefaultRatingTable(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings,
+                             const ResultStore& store, int steps, RatingTable& table, QString& reason);
+
+// The panel as the window shows it after a run: the texts the run wrote back
+// replace those of the boxes.
+PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome);
+
+// The panel of a run solving for target instead: the target's option selected;
+// for the pipe's targets Q and I the depth is taken from its box ("直接入力").
+PanelModel PanelWithTarget(SectionType type, const PanelModel& panel, CalcTarget target);
+// The depth box of a section's panel ("utxtO_H", "utxtP_H", ...).
+QString DepthBox(SectionType type);
+// A number as the text a box holds, exact to the last bit (17 digits).
+QString ExactText(double x);
+
+// The table as CSV: UTF-8 with a byte-order mark, a heading block (section,
+// formula, the run's point, critical and maximum-discharge depths), the
+// captions and one line per row. Texts with a comma or quote are quoted.
+QByteArray RatingCsv(const RatingTable& table);
+// Writes the CSV through a save file; empty text on success, else the reason.
+QString WriteRatingCsv(const RatingTable& table, const QString& path);

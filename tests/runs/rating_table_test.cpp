@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/rounding.h"
+#include "runs/field_table.h"
+#include "runs/rating_table.h"
+#include "runs/run_calc.h"
+
+namespace {
+
+const QString kAnswer = QStringLiteral("答えを求める");
+
+// One run a table is made from: the section, the target option, the box
+// texts (the target's box holds the placeholder) and the checks.
+struct Case {
+  const char* name;
+  SectionType type;
+  const char* group;
+  int target;
+  std::vector<std::pair<const char*, const char*>> boxes;
+  std::vector<std::pair<const char*, bool>> checks = {};
+  const char* pipeMethod = nullptr;
+};
+
+// The worked sections of the run tests: a trapezoid solved for its depth,
+// a compound channel whose depth is above the berms, a pipe solved for its
+// diameter, a hood solved for its slope and a horseshoe for its depth.
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"single open, target h", SectionType::Open, "optO_CalcType", 1,
+       {{"utxtO_Q", "4.605"}, {"utxtO_H", ""}, {"utxtO_I", "1000"}, {"utxtO_Na_1", "0.015"},
+        {"utxtO_Ma_1", "1"}, {"utxtO_Ba", "2"}}},
+      {"compound, target Q", SectionType::Open, "optO_CalcType", 0,
+       {{"utxtO_Q", ""}, {"utxtO_H", "2.2"}, {"utxtO_I", "1000"}, {"utxtO_Na_1", "0.015"}, {"utxtO_Ma_1", "1"},
+        {"utxtO_Ba", "2"}, {"utxtO_Sh", "1.5"}, {"utxtO_Nb1", "0.03"}, {"utxtO_Mb", "2"}, {"utxtO_Bb", "3"}},
+       {{"chkO_Hukudanmen", true}}},
+      {"pipe, target D", SectionType::Pipe, "optP_CalcType", 0,
+       {{"utxtP_D", ""}, {"utxtP_Q", "0.5"}, {"utxtP_I", "500"}, {"utxtP_N", "0.013"}}, {}, "管径×80%"},
+      {"hood, target I", SectionType::Hood, "optH_CalcType", 2,
+       {{"utxtH_Q", "3"}, {"utxtH_H", "1.4"}, {"utxtH_I", ""}, {"utxtH_Y", "2.0"}, {"utxtH_R1", "0.8"},
+        {"utxtH_B", "1.2"}, {"utxtH_BH", "1.6"}, {"utxtH_K", "0"}, {"utxtH_N1", "0.015"}, {"utxtH_N2", "0.015"},
+        {"utxtH_N3", "0.015"}}},
+      {"horseshoe, target h", SectionType::Horseshoe, "optB_CalcType", 1,
+       {{"utxtB_Q", "1.2"}, {"utxtB_H", ""}, {"utxtB_I", "800"}, {"utxtB_R1", "0.7"}, {"utxtB_K", "3"},
+        {"utxtB_N1", "0.013"}, {"utxtB_N2", "0.014"}, {"utxtB_N3", "0.016"}}},
+  };
+  return cases;
+}
+
+PanelModel PanelOf(const Case& c, int formula) {
+  PanelModel p = InitialPanelModel(c.type);
+  p.options[c.group] = c.target;
+  for (const auto& [box, text] : c.boxes) p.texts[box] = *text ? QString::fromUtf8(text) : kAnswer;
+  for (const auto& [check, on] : c.checks) p.checks[check] = on;
+  if (c.pipeMethod) {
+    p.listTexts["cboP_H"] = QString::fromUtf8(c.pipeMethod);
+    p.lists["cboP_H"] = static_cast<int>(FindList("cboP_H")->items.indexOf(p.listTexts["cboP_H"]));
+  }
+  p.lists["cboSiki"] = formula;
+  return p;
+}
+
+CalcSettings SettingsOf(int keta, int mode) {
+  CalcSettings s;
+  s.CompKeta = static_cast<int16_t>(keta);
+  s.MarumeD = s.MarumeQ = s.MarumeH = s.MarumeI = mode;
+  return s;
+}
+
+// The shown panel and store of a successful run of the case.
+struct Shown {
+  PanelModel panel;
+  ResultStore store;
+};
+Shown RunCase(const Case& c, int formula, const CalcSettings& s) {
+  const PanelModel p = PanelOf(c, formula);
+  const RunOutcome o = RunSection(c.type, p, s);
+  EXPECT_FALSE(o.HasErrors()) << o.messages.errors.join(" | ").toStdString();
+  return {PanelAfterRun(p, o), o.store.value_or(ResultStore{})};
+}
+
+RatingTable Table(const Case& c, const Shown& shown, const CalcSettings& s, int steps = kRatingDefaultSteps) {
+  RatingTable t;
+  QString reason;
+  EXPECT_TRUE(BuildDefaultRatingTable(c.type, shown.panel, s, shown.store, steps, t, reason)) << reason.toStdString();
+  return t;
+}
+
+struct Setting {
+  int keta, mode, formula;
+};
+std::vector<Setting> SettingsRange() {
+  std::vector<Setting> all;
+  for (int keta : {4, 6, 9, 13})
+    for (int mode : {0, 1, 2})
+      for (int formula : {0, 1}) all.push_back({keta, mode, formula});
+  return all;
+}
+
+// Every row must be what the section's run of target Q gives at that depth,
+// text for text: the run itself is the reference.
+TEST(RatingTable, RowsAgreeWithRunsOfTargetQ) {
+  for (const Case& c : Cases()) {
+    for (const Setting& set : SettingsRange()) {
+      SCOPED_TRACE(testing::Message() << c.name << " keta " << set.keta << " mode " << set.mode << " formula "
+                                      << set.formula);
+      const CalcSettings s = SettingsOf(set.keta, set.mode);
+      const Shown shown = RunCase(c, set.formula, s);
+      const RatingTable t = Table(c, shown, s);
+      ASSERT_GE(t.rows.size(), 45u);
+      const PanelModel qPanel = PanelWithTarget(c.type, shown.panel, CalcTarget::Discharge);
+      const char* qBox = c.type == SectionType::Open ? "utxtO_Q"
+                         : c.type == SectionType::Pipe ? "utxtP_Q"
+                         : c.type == SectionType::Hood ? "utxtH_Q" : "utxtB_Q";
+      for (const RatingRow& row : t.rows) {
+        SCOPED_TRACE(row.h);
+        PanelModel p = qPanel;
+        p.texts[DepthBox(c.type)] = ExactText(row.h);
+        const RunOutcome o = RunSection(c.type, p, s);
+        ASSERT_TRUE(o.store) << o.messages.errors.join(" | ").toStdString();
+        const QStringList texts = RatingRowTexts(row, s);
+        EXPECT_EQ(texts[0], RoundText_H(o.store->Number("H"), s));
+        EXPECT_EQ(texts[1], o.store->Text("A"));
+        EXPECT_EQ(texts[4], o.store->Text("T"));
+        EXPECT_EQ(texts[5], o.store->Text("V"));
+        EXPECT_EQ(texts[6], o.Written(qBox));
+        EXPECT_EQ(row.Q, o.store->Number("Q"));
+        if (o.store->Contains("P")) {
+          EXPECT_EQ(texts[2], o.store->Text("P"));
+          EXPECT_EQ(texts[3], o.store->Text("R"));
+        }
+        EXPECT_EQ(texts[7], row.full ? QStringLiteral("計算不可") : o.store->Text("Fr"));
+        EXPECT_EQ(texts[8], o.store->Text("Frtext"));
+      }
+    }
+  }
+}
+
+// Closed conduits: the largest discharge of a fine table lies within one
+// step of the depth of maximum discharge, and no row carries more than the
+// discharge at that depth.
+TEST(RatingTable, ConduitPeakAtMaximumDischargeDepth) {
+  for (const Case& c : Cases()) {
+    if (c.type == SectionType::Open) continue;
+    for (const Setting& set : SettingsRange()) {
+      if (set.mode != 2) continue;
+      SCOPED_TRACE(testing::Message() << c.name << " keta " << set.keta << " formula " << set.formula);
+      const CalcSettings s = SettingsOf(set.keta, set.mode);
+      const RatingTable t = Table(c, RunCase(c, set.formula, s), s, 1000);
+      ASSERT_TRUE(t.hMaxDischarge);
+      const auto peak = std::max_element(t.rows.begin(), t.rows.end(),
+                                         [](const RatingRow& a, const RatingRow& b) { return a.Q < b.Q; });
+      EXPECT_NEAR(peak->h, *t.hMaxDischarge, t.range.step);
+      EXPECT_LE(peak->Q, t.qMax * (1 + 1e-12));
+      EXPECT_LT(*t.hMaxDischarge, t.rows.back().h);
+      EXPECT_LT(t.rows.back().Q, t.qMax);  // the full conduit carries less
+    }
+  }
+}
+
+// The critical depth marked is the run's own where the run computed one;
+// where it did not (targets Q and D), it is a depth at which the run's
+// discharge flows critically: its Froude number reads 1 at three decimals
+// within the precision of the search.
+TEST(RatingTable, CriticalDepthIsTheRuns) {
+  for (const Case& c : Cases()) {
+    for (int formula : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << " formula " << formula);
+      const CalcSettings s;
+      const Shown shown = RunCase(c, formula, s);
+      const RatingTable t = Table(c, shown, s);
+      ASSERT_TRUE(t.hCritical);
+      if (shown.store.Number("cH") > 0) {
+        EXPECT_EQ(*t.hCritical, shown.store.Number("cH"));
+        continue;
+      }
+      // At hc the run's discharge has V^2 = g A/T.
+      RatingSection section;
+      QString reason;
+      ASSERT_TRUE(section.Read(c.type, shown.panel, s, reason));
+      RatingRow at;
+      ASSERT_TRUE(section.At(*t.hCritical, at));
+      const double V = t.qRun / at.A;
+      EXPECT_NEAR(V * V / (s.g * at.A / at.T), 1.0, 1e-3);
+    }
+  }
+}
+
+// Ranges far outside the section: no row without water, none above a
+// conduit's crown, every value finite and every text a number.
+TEST(RatingTable, ExtremeRangesGiveOnlyValidRows) {
+  const RatingRange ranges[] = {{0, 100, 0.05}, {0, 1e-4, 1e-7}, {0.0005, 3.7, 0.0007}};
+  for (const Case& c : Cases()) {
+    const CalcSettings s;
+    const Shown shown = RunCase(c, 1, s);
+    RatingSection section;
+    QString reason;
+    ASSERT_TRUE(section.Read(c.type, shown.panel, s, reason));
+    for (const RatingRange& range : ranges) {
+      SCOPED_TRACE(testing::Message() << c.name << " to " << range.to << " step " << range.step);
+      RatingTable t;
+      ASSERT_TRUE(BuildRatingTable(c.type, shown.panel, s, shown.store, range, t, reason)) << reason.toStdString();
+      for (const RatingRow& row : t.rows) {
+        EXPECT_GT(row.h, 0);
+        EXPECT_GT(row.A, 0);
+        if (section.IsConduit()) EXPECT_LE(row.h, section.Height());
+        const QStringList texts = RatingRowTexts(row, s);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+          EXPECT_FALSE(texts[i].contains(u"nan", Qt::CaseInsensitive) || texts[i].contains(u"inf", Qt::CaseInsensitive))
+              << texts[i].toStdString();
+          if (i < 8) EXPECT_FALSE(texts[i].isEmpty());
+        }
+      }
+    }
+  }
+}
+
+TEST(RatingTable, UnusableRangesAreRefused) {
+  const struct {
+    const char* name;
+    RatingRange range;
+  } rows[] = {
+      {"end below start", {1, 0.5, 0.1}},
+      {"no step", {0, 1, 0}},
+      {"negative step", {0, 1, -0.1}},
+      {"negative start", {-1, 1, 0.1}},
+      {"not a number", {0, std::nan(""), 0.1}},
+      {"too many rows", {0, 100, 0.001}},
+  };
+  const Case& c = Cases()[0];
+  const Shown shown = RunCase(c, 0, {});
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RatingTable t;
+    QString reason;
+    EXPECT_FALSE(BuildRatingTable(c.type, shown.panel, {}, shown.store, row.range, t, reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(t.rows.empty());
+  }
+}
+
+// The default range runs from one step above the bed to the crown of a
+// conduit (1.5 times the depth of a single channel) in 50 steps of whole
+// millimetres; a conduit's last row runs full.
+TEST(RatingTable, DefaultRangeEndsAtTheTop) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const CalcSettings s;
+    const Shown shown = RunCase(c, 0, s);
+    const RatingTable t = Table(c, shown, s);
+    RatingSection section;
+    QString reason;
+    ASSERT_TRUE(section.Read(c.type, shown.panel, s, reason));
+    const double top = section.IsConduit() ? section.Height()
+                                           : 1.5 * std::max(shown.store.Number("H"), section.Height());
+    EXPECT_EQ(t.rows.back().h, top);
+    EXPECT_EQ(t.rows.front().h, t.range.step);
+    EXPECT_NEAR(t.rows.size(), 50u, 1u);
+    EXPECT_EQ(t.rows.back().full, section.IsConduit());
+  }
+}
+
+TEST(RatingTable, CsvHasByteOrderMarkCaptionsAndEveryRow) {
+  const Case& c = Cases()[4];
+  const CalcSettings s;
+  const RatingTable t = Table(c, RunCase(c, 0, s), s);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("rating.csv");
+  ASSERT_EQ(WriteRatingCsv(t, path), QString());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+  const qsizetype header = lines.indexOf(RatingColumnCaptions().join(','));
+  ASSERT_GE(header, 0);
+  EXPECT_EQ(lines.size() - header - 1, static_cast<qsizetype>(t.rows.size()));
+  EXPECT_EQ(lines.last(), RatingRowTexts(t.rows.back(), s).join(','));
+
+  // A folder that does not exist: a reason, and no file.
+  const QString bad = dir.filePath("missing/rating.csv");
+  EXPECT_FALSE(WriteRatingCsv(t, bad).isEmpty());
+  EXPECT_FALSE(QFile::exists(bad));
+}
+
+}  // namespace
