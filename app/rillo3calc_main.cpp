@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/settings_store.h"
 #include "runs/calc_json.h"
+#include "runs/rating_table.h"
 #include "runs/run_calc.h"
 
 namespace {
@@ -61,7 +62,24 @@ int main(int argc, char* argv[]) {
     if (!drawingPath.endsWith(u".emf", Qt::CaseInsensitive) && !drawingPath.endsWith(u".png", Qt::CaseInsensitive))
       return fail(QStringLiteral("--drawing needs a file name ending in .emf or .png"));
   }
-  if (args.size() != 1) return fail(QStringLiteral("usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->"));
+  // --rating out.csv [--rating-steps N]: the rating table of the run.
+  QString ratingPath;
+  int ratingSteps = kRatingDefaultSteps;
+  if (const qsizetype at = args.indexOf(QStringLiteral("--rating")); at >= 0) {
+    if (at + 1 >= args.size()) return fail(QStringLiteral("--rating needs a file name"));
+    ratingPath = args.at(at + 1);
+    args.remove(at, 2);
+  }
+  if (const qsizetype at = args.indexOf(QStringLiteral("--rating-steps")); at >= 0) {
+    bool ok = false;
+    ratingSteps = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+    if (!ok || ratingSteps < 1 || ratingSteps > kRatingMaxRows)
+      return fail(QStringLiteral("--rating-steps needs a whole number from 1 to %1").arg(kRatingMaxRows));
+    args.remove(at, 2);
+  }
+  if (args.size() != 1)
+    return fail(QStringLiteral(
+        "usage: rillo3calc [--drawing out.emf|out.png] [--rating out.csv [--rating-steps N]] <request.json | ->"));
 
   QFile file;
   if (args[0] == u"-") {
@@ -77,6 +95,14 @@ int main(int argc, char* argv[]) {
   const QByteArray answer = CalcAnswerJson(result.outcome);
   std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
 
+  if (!ratingPath.isEmpty()) {
+    const QString ratingError = WriteRunRatingCsv(request.section, request.panel, request.settings,
+                                                  result.outcome, ratingSteps, ratingPath);
+    if (!ratingError.isEmpty()) {
+      fail(ratingError);
+      return result.outcome.HasErrors() ? 1 : 2;
+    }
+  }
   if (drawing) {
     // Print settings (colour or black and white) take their defaults.
     MemorySettingsStore settings;

@@ -375,3 +375,13 @@ QString WriteRatingCsv(const RatingTable& table, const QString& path) {
     return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
   return {};
 }
+
+QString WriteRunRatingCsv(SectionType type, const PanelModel& panel, const CalcSettings& settings,
+                          const RunOutcome& outcome, int steps, const QString& path) {
+  if (outcome.HasErrors() || !outcome.store) return QStringLiteral("the run has no results to tabulate");
+  RatingTable table;
+  QString reason;
+  if (!BuildDefaultRatingTable(type, PanelAfterRun(panel, outcome), settings, *outcome.store, steps, table, reason))
+    return reason;
+  return WriteRatingCsv(table, path);
+}

@@ -138,3 +138,9 @@ QString ExactText(double x);
 QByteArray RatingCsv(const RatingTable& table);
 // Writes the CSV through a save file; empty text on success, else the reason.
 QString WriteRatingCsv(const RatingTable& table, const QString& path);
+
+// The table of a finished run with the default range of `steps` steps,
+// written as CSV to path: rillo3calc's --rating. Empty text on success, else
+// the reason (no results when the run ended with errors).
+QString WriteRunRatingCsv(SectionType type, const PanelModel& panel, const CalcSettings& settings,
+                          const RunOutcome& outcome, int steps, const QString& path);

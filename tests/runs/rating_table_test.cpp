@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
 #include "engine/rounding.h"
+#include "runs/calc_json.h"
 #include "runs/field_table.h"
 #include "runs/rating_table.h"
 #include "runs/run_calc.h"
@@ -286,6 +288,44 @@ TEST(RatingTable, CsvHasByteOrderMarkCaptionsAndEveryRow) {
   const QString bad = dir.filePath("missing/rating.csv");
   EXPECT_FALSE(WriteRatingCsv(t, bad).isEmpty());
   EXPECT_FALSE(QFile::exists(bad));
+}
+
+// rillo3calc --rating writes the table of the request's run byte for byte,
+// and refuses a step count it cannot use.
+TEST(RatingTable, CalculatorWritesTheTableOfTheRequest) {
+  const QByteArray request = R"({"section":"BATEI","settings":{"CompKeta":9,"MarumeH":1},"panel":{
+      "optB_CalcType":1,"utxtB_Q":"1.2","utxtB_I":"800","utxtB_R1":"0.7","utxtB_K":"3",
+      "utxtB_N1":"0.013","utxtB_N2":"0.014","utxtB_N3":"0.016","cboSiki":1}})";
+  QTemporaryDir dir;
+  const QString path = dir.filePath("rating.csv");
+  const auto calc = [&](const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(RILLO3_CALC_EXE), args + QStringList{"-"});
+    p.write(request);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return p.exitCode();
+  };
+  ASSERT_EQ(calc({"--rating", path, "--rating-steps", "20"}), 0);
+
+  CalcRequest parsed;
+  QString error;
+  ASSERT_TRUE(ParseCalcRequest(request, parsed, error)) << error.toStdString();
+  const RunOutcome o = RunSection(parsed.section, parsed.panel, parsed.settings);
+  ASSERT_TRUE(o.store);
+  RatingTable t;
+  ASSERT_TRUE(BuildDefaultRatingTable(parsed.section, PanelAfterRun(parsed.panel, o), parsed.settings, *o.store, 20,
+                                      t, error));
+  EXPECT_EQ(t.rows.size(), 20u);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), RatingCsv(t));
+
+  for (const char* steps : {"0", "10001", "x"}) {
+    SCOPED_TRACE(steps);
+    EXPECT_EQ(calc({"--rating", dir.filePath("other.csv"), "--rating-steps", steps}), 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath("other.csv")));
+  }
 }
 
 }  // namespace
