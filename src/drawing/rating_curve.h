@@ -1,0 +1,46 @@
+#pragma once
+// The rating curve (水位流量曲線) of a rating table: discharge over depth
+// with the velocity on a second axis, the run's operating point and the
+// critical and maximum-discharge depths marked. Recorded on the recording
+// surface, so the window, the clipboard, PNG, EMF and PDF show the same
+// picture.
+//
+// Depth runs up the vertical axis; discharge along the bottom axis and
+// velocity along the top axis, each from 0 to a round value above the
+// table's largest.
+
+#include <QString>
+
+#include "platform/recording.h"
+#include "runs/rating_table.h"
+
+inline constexpr double kRatingCurveWidthMm = 170;
+inline constexpr double kRatingCurveHeightMm = 120;
+
+// An axis from 0 to max in steps of step (1, 2 or 5 times a power of ten),
+// its labels with `decimals` decimals.
+struct AxisScale {
+  double max = 1;
+  double step = 0.2;
+  int decimals = 1;
+};
+// The axis for values up to value: at most ten steps, at least four; 1 when
+// value is not a positive finite number.
+AxisScale NiceAxis(double value);
+
+// Colours of the curves and marks, also shown in the legend.
+inline constexpr QRgb kRatingDischargeColor = qRgb(0, 70, 190);
+inline constexpr QRgb kRatingVelocityColor = qRgb(200, 40, 40);
+inline constexpr QRgb kRatingCriticalColor = qRgb(0, 140, 70);
+inline constexpr QRgb kRatingMaxDischargeColor = qRgb(150, 60, 170);
+
+// Mark texts: "計算点 h=0.700m Q=1.200m3/sec", "限界水深 hc=0.482m",
+// "最大流量水深 hmax=1.294m", in the run's roundings.
+QString OperatingPointLabel(const RatingTable& table);
+QString CriticalDepthLabel(const RatingTable& table);
+QString MaxDischargeDepthLabel(const RatingTable& table);
+
+// Records the curve on a canvas of widthMm x heightMm. A table without rows
+// gives the axes and the text "表示できる水深がありません".
+Recording RecordRatingCurve(const RatingTable& table, double widthMm = kRatingCurveWidthMm,
+                            double heightMm = kRatingCurveHeightMm);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "drawing/rating_curve.h"
+#include "drawing/recording_view.h"
+#include "drawing/toolkit.h"
+#include "runs/field_table.h"
+#include "runs/run_calc.h"
+
+namespace {
+
+// The horseshoe r = 0.7, K = 3 solved for its depth at Q = 1.2, I = 1/800,
+// with its critical depth and its depth of maximum discharge.
+RatingTable HorseshoeTable(int formula, int steps = kRatingDefaultSteps) {
+  PanelModel p = InitialPanelModel(SectionType::Horseshoe);
+  p.options["optB_CalcType"] = 1;
+  p.texts["utxtB_H"] = QStringLiteral("答えを求める");
+  p.texts["utxtB_Q"] = "1.2";
+  p.texts["utxtB_I"] = "800";
+  p.texts["utxtB_R1"] = "0.7";
+  p.texts["utxtB_K"] = "3";
+  for (const char* n : {"utxtB_N1", "utxtB_N2", "utxtB_N3"}) p.texts[n] = "0.014";
+  p.lists["cboSiki"] = formula;
+  const RunOutcome o = RunSection(SectionType::Horseshoe, p, {});
+  EXPECT_TRUE(o.store);
+  RatingTable t;
+  QString reason;
+  EXPECT_TRUE(BuildDefaultRatingTable(SectionType::Horseshoe, PanelAfterRun(p, o), {}, *o.store, steps, t, reason));
+  return t;
+}
+
+std::vector<SegmentView> SegmentsIn(const RecordingView& v, QRgb color, int width) {
+  std::vector<SegmentView> out;
+  for (const SegmentView& s : v.segments)
+    if (!s.defaultPen && s.pen.color == color && s.pen.width == width) out.push_back(s);
+  return out;
+}
+
+// The polyline among them: the segments joined end to start with a
+// neighbour, which leaves out the legend's sample line.
+std::vector<SegmentView> Chain(const std::vector<SegmentView>& segments) {
+  std::vector<SegmentView> out;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const bool joinsPrevious = i > 0 && segments[i - 1].b == segments[i].a;
+    const bool joinsNext = i + 1 < segments.size() && segments[i].b == segments[i + 1].a;
+    if (joinsPrevious || joinsNext) out.push_back(segments[i]);
+  }
+  return out;
+}
+
+// Expected scales by hand: ten steps of 1, 2 or 5 x 10^k at most, at least
+// four steps, the top a whole number of steps.
+TEST(RatingCurve, NiceAxes) {
+  const struct {
+    double value, max, step;
+    int decimals;
+  } rows[] = {
+      {1.294, 1.4, 0.2, 1}, {2.21, 2.5, 0.5, 1}, {0.758, 0.8, 0.1, 1}, {1.0, 1.0, 0.1, 1},
+      {47, 50, 5, 0},       {0.003, 0.003, 0.0005, 4}, {120, 120, 20, 0}, {121, 140, 20, 0}, {0, 1, 0.2, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    const AxisScale a = NiceAxis(row.value);
+    EXPECT_NEAR(a.max, row.max, 1e-12);
+    EXPECT_NEAR(a.step, row.step, 1e-15);
+    EXPECT_EQ(a.decimals, row.decimals);
+    EXPECT_GE(a.max, row.value);
+  }
+}
+
+// The discharge curve passes through every row, and its point furthest to
+// the right is the row nearest the depth of maximum discharge; the marks
+// carry the table's depths.
+TEST(RatingCurve, CurvePeaksAtTheMarkedMaximumDischargeDepth) {
+  for (int formula : {0, 1}) {
+    SCOPED_TRACE(formula);
+    const RatingTable t = HorseshoeTable(formula, 200);
+    ASSERT_TRUE(t.hMaxDischarge && t.hCritical);
+    const Recording rec = RecordRatingCurve(t);
+    const RecordingView v = View(rec);
+    const std::vector<SegmentView> q = Chain(SegmentsIn(v, kRatingDischargeColor, 2));
+    ASSERT_EQ(q.size() + 1, t.rows.size());
+    // The curve is flat at its peak: several rows share the rightmost
+    // column, and the mark lies among them.
+    int right = 0, top = INT_MAX, bottom = INT_MIN;
+    for (const SegmentView& s : q) right = std::max(right, s.b.x());
+    for (const SegmentView& s : q)
+      if (s.b.x() == right) top = std::min(top, s.b.y()), bottom = std::max(bottom, s.b.y());
+    const std::vector<SegmentView> maxMark = SegmentsIn(v, kRatingMaxDischargeColor, 1);
+    ASSERT_EQ(maxMark.size(), 1u);
+    EXPECT_GE(maxMark[0].a.y(), top - 1);
+    EXPECT_LE(maxMark[0].a.y(), bottom + 1);
+    EXPECT_EQ(maxMark[0].a.y(), maxMark[0].b.y());
+    EXPECT_TRUE(v.Label(MaxDischargeDepthLabel(t)));
+    EXPECT_TRUE(v.Label(CriticalDepthLabel(t)));
+    EXPECT_TRUE(v.Label(OperatingPointLabel(t)));
+    EXPECT_EQ(SegmentsIn(v, kRatingCriticalColor, 1).size(), 1u);
+    EXPECT_EQ(Chain(SegmentsIn(v, kRatingVelocityColor, 1)).size() + 1, t.rows.size());
+  }
+}
+
+// Every point and label lies on the canvas, every object is released, even
+// when the table has no rows.
+TEST(RatingCurve, StaysOnItsCanvasAndReleasesItsObjects) {
+  RatingTable empty = HorseshoeTable(0);
+  empty.rows.clear();
+  for (const RatingTable& t : {HorseshoeTable(1), empty}) {
+    SCOPED_TRACE(t.rows.size());
+    const Recording rec = RecordRatingCurve(t);
+    const RecordingView v = View(rec);
+    const QRect canvas(0, 0, rec.width, rec.height);
+    for (const SegmentView& s : v.segments) {
+      EXPECT_TRUE(canvas.contains(s.a) && canvas.contains(s.b)) << s.a.x() << "," << s.a.y();
+    }
+    for (const LabelView& l : v.labels) EXPECT_TRUE(canvas.contains(l.p)) << l.text.toStdString();
+    EXPECT_EQ(v.created, v.deleted);
+    EXPECT_TRUE(v.endsWithStockObjects);
+    EXPECT_EQ(v.Label(QStringLiteral("表示できる水深がありません")) != nullptr, t.rows.empty());
+    EXPECT_EQ(SegmentsIn(v, kRatingDischargeColor, 2).empty(), t.rows.empty());
+  }
+}
+
+}  // namespace
