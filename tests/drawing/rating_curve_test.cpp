@@ -16,12 +16,10 @@ namespace {
 RatingTable HorseshoeTable(int formula, int steps = kRatingDefaultSteps) {
   PanelModel p = InitialPanelModel(SectionType::Horseshoe);
   p.options["optB_CalcType"] = 1;
-  p.texts["utxtB_H"] = QStringLiteral("答えを求める");
-  p.texts["utxtB_Q"] = "1.2";
-  p.texts["utxtB_I"] = "800";
-  p.texts["utxtB_R1"] = "0.7";
-  p.texts["utxtB_K"] = "3";
-  for (const char* n : {"utxtB_N1", "utxtB_N2", "utxtB_N3"}) p.texts[n] = "0.014";
+  const char* const boxes[][2] = {{"utxtB_H", "答えを求める"}, {"utxtB_Q", "1.2"},   {"utxtB_I", "800"},
+                                  {"utxtB_R1", "0.7"},         {"utxtB_K", "3"},     {"utxtB_N1", "0.014"},
+                                  {"utxtB_N2", "0.014"},       {"utxtB_N3", "0.014"}};
+  for (const auto& [box, text] : boxes) p.texts[box] = QString::fromUtf8(text);
   p.lists["cboSiki"] = formula;
   const RunOutcome o = RunSection(SectionType::Horseshoe, p, {});
   EXPECT_TRUE(o.store);
