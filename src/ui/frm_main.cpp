@@ -34,6 +34,7 @@
 #include "ui/calc_file_commands.h"
 #include "ui/frm_main_widgets.h"
 #include "ui/frm_option.h"
+#include "ui/frm_rating.h"
 #include "ui/input_hints.h"
 #include "ui/u_textbox.h"
 
@@ -154,6 +155,13 @@ void frmMain::CreateActions() {
   connect(add("mnuFile_Close", QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QWidget::close);
   connect(add("mnuRun_Calc", QStringLiteral("計算実行(&R)"), QKeySequence(Qt::Key_F9)), &QAction::triggered,
           this, [this] { RunCalc(true); });
+  // The rating table of the shown results, in a window of its own that
+  // keeps them while the inputs change.
+  connect(add("mnuRun_Rating", QStringLiteral("水位流量表(&T)...")), &QAction::triggered, this, [this] {
+    auto* rating = new frmRating(CurrentSection(), BuildPanelModel(), Settings(), Results(), this);
+    rating->setAttribute(Qt::WA_DeleteOnClose);
+    rating->open();
+  });
   QAction* autoCalc = add("mnuRun_Auto", QStringLiteral("自動計算(&A)"));
   autoCalc->setCheckable(true);
   connect(autoCalc, &QAction::triggered, this, [this](bool on) {
@@ -224,6 +232,8 @@ void frmMain::CreateMenus() {
   run->addAction(Action(QStringLiteral("mnuRun_Calc")));
   run->addSeparator();
   run->addAction(Action(QStringLiteral("mnuRun_Auto")));
+  run->addSeparator();
+  run->addAction(Action(QStringLiteral("mnuRun_Rating")));
 
   QMenu* setting = menuBar()->addMenu(QStringLiteral("設定(&S)"));
   mnuSetting_Roughness_ = setting->addMenu(QStringLiteral("粗度係数リスト(&N)"));
@@ -276,10 +286,11 @@ void frmMain::ApplyAutoCalcState() {
 }
 
 // Print preview, print, export and clipboard, menu items and toolbar
-// buttons together: enabled exactly while valid results are shown.
+// buttons together, and the rating table: enabled exactly while valid
+// results are shown.
 void frmMain::SetOutputCommandsEnabled(bool on) {
   for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Clipboard",
-                           "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD"})
+                           "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD", "mnuRun_Rating"})
     Action(QLatin1String(name))->setEnabled(on);
 }
 
