@@ -105,12 +105,15 @@ frmRating::frmRating(SectionType type, const PanelModel& shownPanel, const CalcS
   grid_->verticalHeader()->setVisible(false);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // One line of text per row, so a screenful shows many depths.
+  grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   plot_ = new RatingPlotView(this);
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(grid_);
   split->addWidget(plot_);
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 1);
+  split->setSizes({660, 520});
 
   auto* buttons = new QHBoxLayout;
   const auto addButton = [&](const QString& caption, const char* name, auto slot) {
@@ -132,7 +135,7 @@ frmRating::frmRating(SectionType type, const PanelModel& shownPanel, const CalcS
   layout->addWidget(message_);
   layout->addWidget(split, 1);
   layout->addLayout(buttons);
-  resize(1180, 640);
+  resize(1240, 660);
 
   QString reason;
   RatingSection section;
