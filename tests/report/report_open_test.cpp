@@ -16,9 +16,6 @@ QByteArray Haunched(const char* depth) {
          "chkO_Hanti": true, "utxtO_Hw": "0.2", "utxtO_Hh": "0.2"}})";
 }
 
-std::vector<CollectedLine> From(const std::vector<CollectedLine>& lines, qsizetype first, qsizetype count) {
-  return {lines.begin() + first, lines.begin() + first + count};
-}
 
 }  // namespace
 
