@@ -167,3 +167,26 @@ TEST_F(ReportRunTest, DetailedInputWithThreeZones) {
                                           {K::Value, "= " + RightAlign(store.Text("Vc"), 8) + "  (m/sec)"}}));
   }
 }
+
+// The layout follows the depth in its box: a depth found just above the berm
+// that rounds to the berm height is reported in the low-channel layout,
+// without the reference mark; just above it after rounding, in zones.
+TEST_F(ReportRunTest, LayoutFollowsTheRoundedDepth) {
+  struct Row {
+    const char* depth;  // the depth whose discharge is then given
+    bool zones;
+  };
+  const Row rows[] = {{"2.0004", false}, {"2.0006", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.depth);
+    ASSERT_TRUE(Run(Compound(row.depth).constData()));
+    const QString q = panel.Text("utxtO_Q");
+    QByteArray depth = Compound("", R"(, "optO_CalcType": 1, "utxtO_Q": ")" + q.toUtf8() + "\"");
+    depth.replace(R"({"section": "OPEN",)", R"({"section": "OPEN", "settings": {"MarumeH": 2},)");
+    ASSERT_TRUE(Run(depth.constData()));
+    EXPECT_EQ(panel.Text("utxtO_H"), row.zones ? QStringLiteral("2.001") : QStringLiteral("2.000"));
+    const LineCollector sink = Build(BuildReportOpenCompound);
+    EXPECT_EQ(sink.Has(K::Heading, QStringLiteral("フルード数 Frの計算 (参考値)")), row.zones);
+    EXPECT_EQ(sink.Has(K::Formula, QStringLiteral("水 面 幅 Ta = Ba+2ma・sh")), row.zones);
+  }
+}
