@@ -1,0 +1,149 @@
+#pragma once
+// Worked conduit reports: a panel as the window holds it (target applied,
+// slope echo shown), the real run of the section, the run's written texts
+// applied to the panel, then the builder writing into a LineCollector.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "engine/rounding.h"
+#include "line_sink.h"
+#include "platform/settings_store.h"
+#include "report/report_blocks.h"
+#include "runs/field_table.h"
+#include "runs/input_rules.h"
+#include "runs/run_calc.h"
+
+using Builder = std::function<bool(ReportLineSink&, const ReportSources&)>;
+
+struct ConduitCase {
+  SectionType type;
+  int target;                           // option index of the panel's target group
+  std::map<QString, QString> texts;     // box texts; the target's box is left out
+  QString method = QString();           // pipe depth method
+  int formula = 0;                      // 0 Manning, 1 Ganguillet-Kutter
+  bool critical = true;                 // the critical-flow box
+  bool percent = false;                 // the slope box in the "%" unit
+};
+
+struct WorkedReport {
+  PanelModel panel;
+  RunOutcome run;
+  LineCollector sink;
+  bool built = false;
+  ErrorBoxLog errors;
+
+  const ResultStore& Store() const { return *run.store; }
+  // The Value line right after the Formula line with this text; empty when
+  // there is none.
+  QString ValueAfter(const QString& formula) const {
+    for (size_t i = 0; i + 1 < sink.lines.size(); ++i)
+      if (sink.lines[i].kind == ReportLineKind::Formula && sink.lines[i].text == formula &&
+          sink.lines[i + 1].kind == ReportLineKind::Value)
+        return sink.lines[i + 1].text;
+    return QString();
+  }
+  // Formula texts of the section: from the blank line after the method
+  // sentence (or the pipe's method formula) up to, not including, the line
+  // that starts with stop.
+  QStringList SectionFormulas(const QString& stop) const {
+    QStringList out;
+    int state = 0;  // 0 before the target heading, 1 before the blank line, 2 in the section
+    for (const CollectedLine& l : sink.lines) {
+      if (state == 0 && l.kind == ReportLineKind::Heading) state = 1;
+      else if (state == 1 && l.text.isEmpty()) state = 2;
+      else if (state == 2 && l.kind == ReportLineKind::Formula) {
+        if (l.text.startsWith(stop)) break;
+        out << l.text;
+      }
+    }
+    return out;
+  }
+  // Lines before the rule that closes the input block, the rule's row
+  // counting from row 3.
+  int RuleRow() const {
+    for (size_t i = 0; i < sink.lines.size(); ++i)
+      if (sink.lines[i].kind == ReportLineKind::Rule) return 3 + static_cast<int>(i);
+    return -1;
+  }
+};
+
+inline const char* TargetGroupOf(SectionType type) {
+  switch (type) {
+    case SectionType::Pipe: return "optP_CalcType";
+    case SectionType::Hood: return "optH_CalcType";
+    default: return "optB_CalcType";
+  }
+}
+
+// The panel after the window has applied the target: the target's box shows
+// "答えを求める" and is disabled, the others are enabled; the pipe's depth
+// method list is disabled with the depth as target.
+inline PanelModel ConduitPanel(const ConduitCase& c) {
+  PanelModel p = InitialPanelModel(c.type, c.critical);
+  const OptionGroupField* group = FindOptionGroup(QLatin1String(TargetGroupOf(c.type)));
+  p.options[group->name] = c.target;
+  for (int i = 0; i < group->targetBoxes.size(); ++i) {
+    const QString& box = group->targetBoxes[i];
+    p.enabled[box] = i != c.target;
+    p.texts[box] = i == c.target ? kAnswerPlaceholder : QString();
+  }
+  for (const auto& [box, text] : c.texts) p.texts[box] = text;
+  if (c.type == SectionType::Pipe) {
+    const bool depthIsTarget = group->targets[static_cast<size_t>(c.target)] == CalcTarget::Depth;
+    const QStringList items = FindList("cboP_H")->items;
+    p.enabled["cboP_H"] = !depthIsTarget;
+    p.lists["cboP_H"] = depthIsTarget ? 0 : static_cast<int>(items.indexOf(c.method));
+    p.listTexts["cboP_H"] = depthIsTarget ? kAnswerPlaceholder : c.method;
+  }
+  p.lists["cboSiki"] = c.formula;
+  p.listTexts["cboSiki"] = FindList("cboSiki")->items.value(c.formula);
+  const QString slopeBox = group->targetBoxes[group->targetBoxes.size() - 1];
+  p.rightSubtexts[slopeBox] = c.percent ? QStringLiteral("%") : QString();
+  p.texts[SlopeEchoLabelOf(slopeBox)] = SlopeEcho(p.Text(slopeBox), p.RightSubtext(slopeBox));
+  return p;
+}
+
+// Runs the section and builds its report; a failed run fails the test.
+inline void Work(const ConduitCase& c, const Builder& build, WorkedReport& w,
+                 const CalcSettings& settings = CalcSettings{}) {
+  w.panel = ConduitPanel(c);
+  w.run = RunSection(c.type, w.panel, settings);
+  ASSERT_TRUE(w.run.store.has_value()) << w.run.messages.errors.join(" | ").toStdString();
+  for (const auto& [control, text] : w.run.writes) w.panel.texts[control] = text;
+  static MemorySettingsStore printSettings;
+  ReportSources sources{w.panel, *w.run.store, settings, printSettings, w.run.counters};
+  w.built = build(w.sink, sources);
+  ASSERT_TRUE(w.built) << w.errors.shown.join(" | ").toStdString();
+}
+
+// The unit printed after a stored section value, by its kind: angles in
+// radians, the area in square metres, lengths in metres.
+inline QString UnitOfKey(const QString& key) {
+  if (key == u"Z" || key.startsWith(u"Shita")) return QStringLiteral("  (rad)");
+  if (key == u"A") return QStringLiteral("  (m^2)");
+  if (key == u"N") return QString();
+  return QStringLiteral("  (m)");
+}
+
+// A section formula and the store entry its value line must show.
+struct FormulaKey {
+  const char16_t* formula;
+  const char* key;
+};
+
+// The section formulas are exactly the expected ones, each with the run's
+// stored value at three decimals right-aligned in the value column.
+inline void ExpectSection(const WorkedReport& w, const QString& stop, const std::vector<FormulaKey>& expected) {
+  QStringList formulas;
+  for (const FormulaKey& f : expected) formulas << QString::fromUtf16(f.formula);
+  EXPECT_EQ(w.SectionFormulas(stop), formulas);
+  for (const FormulaKey& f : expected) {
+    const QString key = QLatin1String(f.key);
+    EXPECT_EQ(w.ValueAfter(QString::fromUtf16(f.formula)),
+              QStringLiteral("= ") + RightAlign(w.Store().Text(key), 8) + UnitOfKey(key))
+        << QString::fromUtf16(f.formula).toStdString();
+  }
+}
