@@ -29,6 +29,7 @@ struct ConduitCase {
 };
 
 struct WorkedReport {
+  SectionType type = SectionType::Pipe;
   PanelModel panel;
   RunOutcome run;
   LineCollector sink;
@@ -109,6 +110,7 @@ inline PanelModel ConduitPanel(const ConduitCase& c) {
 // Runs the section and builds its report; a failed run fails the test.
 inline void Work(const ConduitCase& c, const Builder& build, WorkedReport& w,
                  const CalcSettings& settings = CalcSettings{}) {
+  w.type = c.type;
   w.panel = ConduitPanel(c);
   w.run = RunSection(c.type, w.panel, settings);
   ASSERT_TRUE(w.run.store.has_value()) << w.run.messages.errors.join(" | ").toStdString();
@@ -134,9 +136,17 @@ struct FormulaKey {
   const char* key;
 };
 
+using Lines = std::vector<FormulaKey>;
+
+// Section lines of a layout followed by those of a zone.
+inline Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // The section formulas are exactly the expected ones, each with the run's
 // stored value at three decimals right-aligned in the value column.
-inline void ExpectSection(const WorkedReport& w, const QString& stop, const std::vector<FormulaKey>& expected) {
+inline void ExpectSection(const WorkedReport& w, const QString& stop, const Lines& expected) {
   QStringList formulas;
   for (const FormulaKey& f : expected) formulas << QString::fromUtf16(f.formula);
   EXPECT_EQ(w.SectionFormulas(stop), formulas);
@@ -145,5 +155,51 @@ inline void ExpectSection(const WorkedReport& w, const QString& stop, const std:
     EXPECT_EQ(w.ValueAfter(QString::fromUtf16(f.formula)),
               QStringLiteral("= ") + RightAlign(w.Store().Text(key), 8) + UnitOfKey(key))
         << QString::fromUtf16(f.formula).toStdString();
+  }
+}
+
+// The lines after the section, from the hydraulic radius to the critical
+// flow, against the run: values at three decimals (the discharge by its
+// rounding mode), the conclusion with the value the run wrote back, the
+// Froude formulas or the full-flow sentence, and the critical-flow block
+// exactly when expected. gap stands between a name and its symbol.
+inline void ExpectTail(const WorkedReport& w, const QString& gap, bool roughnessLine, bool critical,
+                       const CalcSettings& settings = CalcSettings{}) {
+  const ResultStore& s = w.Store();
+  const PanelModel& p = w.panel;
+  const auto label = [&](const char* name, const char* symbol) {
+    return QString::fromUtf8(name) + gap + QString::fromUtf8(symbol) + QStringLiteral("  = ");
+  };
+  EXPECT_EQ(w.ValueAfter(label("径　　深", "R") + "A/P"), "= " + RightAlign(s.Text("R"), 8) + "  (m)");
+  EXPECT_EQ(w.ValueAfter(label("粗度係数", "n") + "{∑Pi・ni^(3/2)/P}^(2/3)"),
+            roughnessLine ? "= " + RightAlign(s.Text("N"), 8) : QString());
+  const bool manning = p.ListIndex("cboSiki") == 0;
+  if (!manning) {
+    EXPECT_TRUE(w.sink.Has(ReportLineKind::Formula, label("流　　速", "V") + "(23+1/n+0.00155/I)・(R・I)^(1/2)"));
+  }
+  EXPECT_EQ(w.ValueAfter(manning ? label("流　　速", "V") + "1/n・R^(2/3)・I^(1/2)"
+                                 : QStringLiteral("　　　　　　　/{1+(23+0.00155/I)・n/R^(1/2)}")),
+            "= " + RightAlign(s.Text("V"), 8) + "  (m/sec)");
+  EXPECT_EQ(w.ValueAfter(label("流　　量", "Q") + "A・V"),
+            "= " + RightAlign(RoundText_Q(s.Number("Q"), settings), 8) + "  (m^3/sec)");
+  QString conclusion;
+  const OptionGroupField* field = FindOptionGroup(QLatin1String(TargetGroupOf(w.type)));
+  const int option = p.Option(field->name);
+  const QString box = field->targetBoxes[option];
+  switch (field->targets[static_cast<size_t>(option)]) {
+    case CalcTarget::Diameter: conclusion = "ゆえに管径は、 D=" + p.Text(box) + " m である｡"; break;
+    case CalcTarget::Discharge: conclusion = "ゆえに計算流量は、 Q=" + p.Text(box) + " m^3/sec である｡"; break;
+    case CalcTarget::Depth: conclusion = "ゆえに水深は、 h=" + p.Text(box) + " m である｡"; break;
+    case CalcTarget::Slope: conclusion = "ゆえに水路勾配は、 I=" + s.Text("Itext") + " である｡"; break;
+  }
+  EXPECT_TRUE(w.sink.Has(ReportLineKind::Sentence, conclusion)) << conclusion.toStdString();
+  const bool full = s.Text("Fr") == u"0.000";
+  EXPECT_EQ(w.sink.Has(ReportLineKind::Sentence, "ﾌﾙｰﾄﾞ 数 Fr = 満流であるから計算しない"), full);
+  EXPECT_EQ(w.ValueAfter("ﾌﾙｰﾄﾞ 数 Fr = V/(g・h')^(1/2)"),
+            full ? QString() : "= " + RightAlign(s.Text("Fr"), 8) + "   " + s.Text("Frtext"));
+  EXPECT_EQ(w.sink.Has(ReportLineKind::Heading, "限界流の計算（別途計算による参考値）"), critical);
+  if (critical) {
+    EXPECT_GT(s.Number("cH"), 0);
+    EXPECT_TRUE(w.sink.lines.back().text.startsWith("限界水深 cH = " + RoundText3Mark(s.Number("cH")) + " (m)、"));
   }
 }

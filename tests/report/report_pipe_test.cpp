@@ -78,7 +78,6 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
     ConduitCase in;
     QStringList inputs;      // the input lines above the padding, in order
     QString method;          // the first line after the heading
-    bool froudeFormulas;     // false: the full-pipe sentence
     bool critical;           // the critical-flow block follows
   };
   ConduitCase gk = Pipe(3, "最大流下流量", {{"utxtP_D", "1"}, {"utxtP_Q", "0.5"}, {"utxtP_N", "0.013"}});
@@ -93,21 +92,21 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
        Pipe(0, "管径×80%", {{"utxtP_Q", "0.4"}, {"utxtP_I", "1000"}, {"utxtP_N", "0.013"}}),
        {"流　　量     Q  =        0.4  (m^3/sec)", "水　　深     h  = ", "水路勾配     I  =     1/1000 = 0.100 %",
         "粗度係数     n  =      0.013"},
-       "管径を D=", true, false},
+       "管径を D=", false},
       {"discharge, depth typed, slope in per cent", percent,
        {"管　　径     D  =        0.8  (m)", "水　　深     h  =      0.300  (m) = 直接入力",
         "水路勾配     I  =        0.2% = 1/500.000", "粗度係数     n  =      0.015"},
-       "マニング公式 により流量を算出する｡", true, false},
+       "マニング公式 により流量を算出する｡", false},
       {"depth with critical flow",
        Pipe(2, "", {{"utxtP_D", "1"}, {"utxtP_Q", "0.3"}, {"utxtP_I", "1000"}, {"utxtP_N", "0.013"}}),
        {"管　　径     D  =          1  (m)", "流　　量     Q  =        0.3  (m^3/sec)",
         "水路勾配     I  =     1/1000 = 0.100 %", "粗度係数     n  =      0.013"},
-       "水深を h=", true, true},
-      {"depth, critical-flow box off", noCritical, {}, "水深を h=", true, false},
+       "水深を h=", true},
+      {"depth, critical-flow box off", noCritical, {}, "水深を h=", false},
       {"slope at the depth of maximum discharge, Ganguillet-Kutter", gk,
        {"管　　径     D  =          1  (m)", "流　　量     Q  =        0.5  (m^3/sec)", "水　　深     h  = ",
         "粗度係数     n  =      0.013"},
-       "水路勾配を I=", true, true},
+       "水路勾配を I=", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -115,7 +114,6 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
     Work(row.in, BuildReportPipe, w);
     EXPECT_EQ(w.RuleRow(), 21);
     const ResultStore& s = w.Store();
-    const PanelModel& p = w.panel;
     // Input lines; the depth line shows the depth used, by the depth rounding.
     for (int i = 0; i < row.inputs.size(); ++i) {
       QString line = row.inputs[i];
@@ -132,38 +130,16 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
       EXPECT_EQ(method.kind, K::Formula);
       EXPECT_EQ(LocaleVal(method.text.mid(6)), s.Number("D"));
       EXPECT_TRUE(method.text.endsWith("m と仮定すれば、マニング公式 により、"));
-      EXPECT_TRUE(w.sink.Has(K::Sentence, "ゆえに管径は、 D=" + p.Text("utxtP_D") + " m である｡"));
     }
     if (row.in.target == 2) {
       EXPECT_EQ(method.kind, K::Sentence);
       EXPECT_EQ(LocaleVal(method.text.mid(6)), s.Number("H"));
-      EXPECT_TRUE(w.sink.Has(K::Sentence, "ゆえに水深は、 h=" + p.Text("utxtP_H") + " m である｡"));
     }
     if (row.in.target == 3) {
       EXPECT_EQ(method.text, "水路勾配を I=" + s.Text("Itext") + " と仮定すれば、ガンギレー・クッター公式 により、");
-      EXPECT_TRUE(w.sink.Has(K::Sentence, "ゆえに水路勾配は、 I=" + s.Text("Itext") + " である｡"));
-    }
-    if (row.in.target == 1) {
-      EXPECT_TRUE(w.sink.Has(K::Sentence, "ゆえに計算流量は、 Q=" + p.Text("utxtP_Q") + " m^3/sec である｡"));
     }
     ExpectSection(w, "径　　深", kPipeSection);
-    EXPECT_EQ(w.ValueAfter("径　　深 R  = A/P"), "= " + RightAlign(s.Text("R"), 8) + "  (m)");
-    // Velocity: one line for Manning, two for Ganguillet-Kutter with the
-    // value after the second.
-    const QString lastVelocity = row.in.formula == 0 ? QStringLiteral("流　　速 V  = 1/n・R^(2/3)・I^(1/2)")
-                                                     : QStringLiteral("　　　　　　　/{1+(23+0.00155/I)・n/R^(1/2)}");
-    EXPECT_EQ(w.ValueAfter(lastVelocity), "= " + RightAlign(s.Text("V"), 8) + "  (m/sec)");
-    if (row.in.formula == 1) {
-      EXPECT_TRUE(w.sink.Has(K::Formula, "流　　速 V  = (23+1/n+0.00155/I)・(R・I)^(1/2)"));
-    }
-    EXPECT_EQ(w.ValueAfter("流　　量 Q  = A・V"), "= " + RightAlign(RoundText_Q(s.Number("Q"), CalcSettings{}), 8) + "  (m^3/sec)");
-    EXPECT_EQ(w.ValueAfter("ﾌﾙｰﾄﾞ 数 Fr = V/(g・h')^(1/2)"),
-              row.froudeFormulas ? "= " + RightAlign(s.Text("Fr"), 8) + "   " + s.Text("Frtext") : QString());
-    EXPECT_EQ(w.sink.Has(K::Heading, "限界流の計算（別途計算による参考値）"), row.critical);
-    if (row.critical) {
-      EXPECT_GT(s.Number("cH"), 0);
-      EXPECT_TRUE(w.sink.lines.back().text.startsWith("限界水深 cH = " + RoundText3Mark(s.Number("cH")) + " (m)、"));
-    }
+    ExpectTail(w, " ", false, row.critical);
   }
 }
 
