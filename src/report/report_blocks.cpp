@@ -117,6 +117,10 @@ void PutVelocityLines(ReportLineSink& sink, const QStringList& formulaLines, con
   PutFormulaValue(sink, formulaLines.value(formulaLines.size() - 1), value, QStringLiteral("  (m/sec)"));
 }
 
+void PutDischargeLines(ReportLineSink& sink, const QString& formula, const QString& discharge) {
+  PutFormulaValue(sink, formula, discharge, QStringLiteral("  (m^3/sec)"));
+}
+
 void PutConclusion(ReportLineSink& sink, ReportTarget target, const QString& value,
                    const QString& slopeNoun) {
   switch (target) {

@@ -109,6 +109,10 @@ QStringList VelocityFormulaLines(int formulaIndex, const QString& lhs, const QSt
 // with the unit "  (m/sec)".
 void PutVelocityLines(ReportLineSink& sink, const QStringList& formulaLines, const QString& value);
 
+// The discharge line: formula ("流　　量 Q  = A・V") and the discharge as the
+// run rounds it, with the unit "  (m^3/sec)".
+void PutDischargeLines(ReportLineSink& sink, const QString& formula, const QString& discharge);
+
 // The conclusion sentence: "ゆえに計算流量は、 Q=" + value + " m^3/sec である｡",
 // "ゆえに水深は、 h=" + value + " m である｡" or "ゆえに" + slopeNoun + "は、 I=" +
 // value + " である｡". value is the solved quantity as the window shows it.

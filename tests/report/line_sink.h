@@ -3,6 +3,7 @@
 // what it was asked to show, so builder tests read the report as text.
 
 #include <QStringList>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct CollectedLine {
   QString text;
   bool operator==(const CollectedLine&) const = default;
 };
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const CollectedLine& l, std::ostream* os) {
+  *os << static_cast<int>(l.kind) << ":\"" << l.text.toStdString() << "\"";
+}
 
 class LineCollector : public ReportLineSink {
  public:
