@@ -67,24 +67,27 @@ CalcTarget ConduitTarget(const ReportSources& sources, const ConduitReportPanel&
   return SelectedTarget(sources.panel, Latin(panel.targetGroup));
 }
 
-void PutDischargeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel) {
+void PutDischargeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                       CalcTarget target) {
+  if (target == CalcTarget::Discharge) return;
   const QString box = Latin(panel.boxes.Q);
-  if (!sources.panel.IsEnabled(box)) return;
   out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("流　　量"), panel.inputGap, QStringLiteral("Q")),
                                               sources.panel.Text(box), QStringLiteral("  (m^3/sec)")));
 }
 
-void PutDepthInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel) {
+void PutDepthInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target) {
+  if (target == CalcTarget::Depth) return;
   const QString box = Latin(panel.boxes.H);
-  if (!sources.panel.IsEnabled(box)) return;
   out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("水　　深"), panel.inputGap, QStringLiteral("h")),
                                               sources.panel.Text(box), QStringLiteral("  (m)")));
 }
 
-void PutSlopeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel) {
+void PutSlopeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target) {
+  if (target == CalcTarget::Slope) return;
   const QString box = Latin(panel.boxes.I);
   const PanelModel& p = sources.panel;
-  if (!p.IsEnabled(box)) return;
   out.PutLine(ReportLineKind::Item,
               SlopeInputLine(ConduitLabel(QStringLiteral("水路勾配"), panel.inputGap, QStringLiteral("I")), p.Text(box),
                              p.RightSubtext(box) == u"%", p.Text(Latin(panel.boxes.labelI))));
@@ -159,8 +162,8 @@ void PutConduitTail(ReportLineSink& out, const ReportSources& sources, const Con
                                         QStringLiteral("n"), QStringLiteral("R"), true),
                    values.Text(QStringLiteral("V")));
   const double Q = FiniteOrThrow(values.Number(QStringLiteral("Q")), QStringLiteral("流量"));
-  PutFormulaValue(out, ConduitLabel(QStringLiteral("流　　量"), gap, QStringLiteral("Q")) + QStringLiteral("A・V"),
-                  RoundText_Q(Q, sources.settings), QStringLiteral("  (m^3/sec)"));
+  PutDischargeLines(out, ConduitLabel(QStringLiteral("流　　量"), gap, QStringLiteral("Q")) + QStringLiteral("A・V"),
+                    RoundText_Q(Q, sources.settings));
   PutBlankLines(out, 1);
   PutConduitConclusion(out, sources, panel, values, target);
   sources.Progress(5);

@@ -31,11 +31,14 @@ QString ConduitLabel(const QString& name, const QString& gap, const QString& sym
 // The quantity the panel's selected target option solves for.
 CalcTarget ConduitTarget(const ReportSources& sources, const ConduitReportPanel& panel);
 
-// Input lines of the discharge, depth and slope boxes, each only while its
-// box is enabled (the target's box is not).
-void PutDischargeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel);
-void PutDepthInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel);
-void PutSlopeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel);
+// Input lines of the discharge, depth and slope boxes, each left out when it
+// is the box of the target, which the window disables.
+void PutDischargeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                       CalcTarget target);
+void PutDepthInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target);
+void PutSlopeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target);
 
 // The three roughness lines of the hood and horseshoe: n1 of the bottom, n2
 // of the side walls and n3 of the top, whose note names it ("(ホロ)").

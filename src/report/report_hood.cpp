@@ -39,12 +39,12 @@ HoodShape ReadShape(const ReportSources& sources, const ReportValues& values) {
   return s;
 }
 
-void PutInputs(ReportLineSink& out, const ReportSources& sources) {
+void PutInputs(ReportLineSink& out, const ReportSources& sources, CalcTarget target) {
   const ConduitReportPanel& panel = HoodPanel();
   const PanelModel& p = sources.panel;
-  PutDischargeInput(out, sources, panel);
-  PutDepthInput(out, sources, panel);
-  PutSlopeInput(out, sources, panel);
+  PutDischargeInput(out, sources, panel, target);
+  PutDepthInput(out, sources, panel, target);
+  PutSlopeInput(out, sources, panel, target);
   static const char* const roughness[3] = {"utxtH_N1", "utxtH_N2", "utxtH_N3"};
   PutRoughnessInputs(out, sources, roughness, QStringLiteral("(ホロ)"));
   // An empty hood width means the semicircular hood, 2r wide.
@@ -173,7 +173,7 @@ bool BuildReportHood(ReportLineSink& out, const ReportSources& sources) {
   return RunReportBuilder([&] {
     const ReportValues values(sources.results);
     const CalcTarget target = ConduitTarget(sources, HoodPanel());
-    PutInputs(out, sources);
+    PutInputs(out, sources, target);
     PutConduitSolutionStart(out, sources, target);
     const HoodShape shape = ReadShape(sources, values);
     if (shape.spread && shape.invert)

@@ -16,12 +16,12 @@ const ConduitReportPanel& HorseshoePanel() {
   return panel;
 }
 
-void PutInputs(ReportLineSink& out, const ReportSources& sources) {
+void PutInputs(ReportLineSink& out, const ReportSources& sources, CalcTarget target) {
   const ConduitReportPanel& panel = HorseshoePanel();
   const PanelModel& p = sources.panel;
-  PutDischargeInput(out, sources, panel);
-  PutDepthInput(out, sources, panel);
-  PutSlopeInput(out, sources, panel);
+  PutDischargeInput(out, sources, panel, target);
+  PutDepthInput(out, sources, panel, target);
+  PutSlopeInput(out, sources, panel, target);
   static const char* const roughness[3] = {"utxtB_N1", "utxtB_N2", "utxtB_N3"};
   PutRoughnessInputs(out, sources, roughness, QStringLiteral("(上部)"));
   out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("半　　径"), panel.inputGap, QStringLiteral("r")),
@@ -70,7 +70,7 @@ bool BuildReportHorseshoe(ReportLineSink& out, const ReportSources& sources) {
   return RunReportBuilder([&] {
     const ReportValues values(sources.results);
     const CalcTarget target = ConduitTarget(sources, HorseshoePanel());
-    PutInputs(out, sources);
+    PutInputs(out, sources, target);
     PutConduitSolutionStart(out, sources, target);
     PutSectionLines(out, values,
                     {{u"底　　幅     B  = r{1-K+(K^2+2K-1)^(1/2)}", "B", kM},

@@ -12,23 +12,23 @@ const ConduitReportPanel& PipePanel() {
   return panel;
 }
 
-void PutInputs(ReportLineSink& out, const ReportSources& sources, const ReportValues& values) {
+void PutInputs(ReportLineSink& out, const ReportSources& sources, const ReportValues& values, CalcTarget target) {
   const ConduitReportPanel& panel = PipePanel();
   const PanelModel& p = sources.panel;
   const QString& gap = panel.inputGap;
-  if (p.IsEnabled(QStringLiteral("utxtP_D")))
+  if (target != CalcTarget::Diameter)
     out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("管　　径"), gap, QStringLiteral("D")),
                                                 p.Text(QStringLiteral("utxtP_D")), QStringLiteral("  (m)")));
-  PutDischargeInput(out, sources, panel);
+  PutDischargeInput(out, sources, panel, target);
   // The depth actually used, whichever way the method list gave it, and the
-  // method by name.
-  if (p.IsEnabled(QStringLiteral("cboP_H"))) {
+  // method by name; with the depth as target the window disables the list.
+  if (target != CalcTarget::Depth) {
     const double h = FiniteOrThrow(values.Number(QStringLiteral("H")), QStringLiteral("水深"));
     out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("水　　深"), gap, QStringLiteral("h")),
                                                 RoundText_H(h, sources.settings), QStringLiteral("  (m) = ")) +
                                           p.ListText(QStringLiteral("cboP_H")));
   }
-  PutSlopeInput(out, sources, panel);
+  PutSlopeInput(out, sources, panel, target);
   out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("粗度係数"), gap, QStringLiteral("n")),
                                               p.Text(QStringLiteral("utxtP_N"))));
   CloseConduitInputs(out, sources, panel, 12);
@@ -52,7 +52,7 @@ bool BuildReportPipe(ReportLineSink& out, const ReportSources& sources) {
   return RunReportBuilder([&] {
     const ReportValues values(sources.results);
     const CalcTarget target = ConduitTarget(sources, PipePanel());
-    PutInputs(out, sources, values);
+    PutInputs(out, sources, values, target);
     if (target == CalcTarget::Diameter)
       PutDiameterStart(out, sources, values);
     else

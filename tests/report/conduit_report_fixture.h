@@ -1,7 +1,7 @@
 #pragma once
-// Worked conduit reports: a panel as the window holds it (target applied,
-// slope echo shown), the real run of the section, the run's written texts
-// applied to the panel, then the builder writing into a LineCollector.
+// Worked conduit reports: a panel as the window holds it with the target
+// applied, the real run of the section, the panel as the window shows it
+// afterwards, then the builder writing into a LineCollector.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/settings_store.h"
 #include "report/report_blocks.h"
 #include "runs/field_table.h"
-#include "runs/input_rules.h"
+#include "report/report_compose.h"
 #include "runs/run_calc.h"
 
 using Builder = std::function<bool(ReportLineSink&, const ReportSources&)>;
@@ -34,6 +34,7 @@ struct WorkedReport {
   RunOutcome run;
   LineCollector sink;
   bool built = false;
+  std::vector<int> progress;  // what the builder reported, in order
   ErrorBoxLog errors;
 
   const ResultStore& Store() const { return *run.store; }
@@ -80,22 +81,20 @@ inline const char* TargetGroupOf(SectionType type) {
 }
 
 // The panel after the window has applied the target: the target's box shows
-// "答えを求める" and is disabled, the others are enabled; the pipe's depth
-// method list is disabled with the depth as target.
+// "答えを求める"; the pipe's depth method list holds only that with the depth
+// as target.
 inline PanelModel ConduitPanel(const ConduitCase& c) {
   PanelModel p = InitialPanelModel(c.type, c.critical);
   const OptionGroupField* group = FindOptionGroup(QLatin1String(TargetGroupOf(c.type)));
   p.options[group->name] = c.target;
   for (int i = 0; i < group->targetBoxes.size(); ++i) {
     const QString& box = group->targetBoxes[i];
-    p.enabled[box] = i != c.target;
     p.texts[box] = i == c.target ? kAnswerPlaceholder : QString();
   }
   for (const auto& [box, text] : c.texts) p.texts[box] = text;
   if (c.type == SectionType::Pipe) {
     const bool depthIsTarget = group->targets[static_cast<size_t>(c.target)] == CalcTarget::Depth;
     const QStringList items = FindList("cboP_H")->items;
-    p.enabled["cboP_H"] = !depthIsTarget;
     p.lists["cboP_H"] = depthIsTarget ? 0 : static_cast<int>(items.indexOf(c.method));
     p.listTexts["cboP_H"] = depthIsTarget ? kAnswerPlaceholder : c.method;
   }
@@ -103,7 +102,6 @@ inline PanelModel ConduitPanel(const ConduitCase& c) {
   p.listTexts["cboSiki"] = FindList("cboSiki")->items.value(c.formula);
   const QString slopeBox = group->targetBoxes[group->targetBoxes.size() - 1];
   p.rightSubtexts[slopeBox] = c.percent ? QStringLiteral("%") : QString();
-  p.texts[SlopeEchoLabelOf(slopeBox)] = SlopeEcho(p.Text(slopeBox), p.RightSubtext(slopeBox));
   return p;
 }
 
@@ -114,9 +112,10 @@ inline void Work(const ConduitCase& c, const Builder& build, WorkedReport& w,
   w.panel = ConduitPanel(c);
   w.run = RunSection(c.type, w.panel, settings);
   ASSERT_TRUE(w.run.store.has_value()) << w.run.messages.errors.join(" | ").toStdString();
-  for (const auto& [control, text] : w.run.writes) w.panel.texts[control] = text;
+  w.panel = PanelAfterRun(w.panel, w.run);
   static MemorySettingsStore printSettings;
-  ReportSources sources{w.panel, *w.run.store, settings, printSettings, w.run.counters};
+  ReportSources sources{w.panel, *w.run.store, settings, printSettings, w.run.counters,
+                        [&w](int value) { w.progress.push_back(value); }};
   w.built = build(w.sink, sources);
   ASSERT_TRUE(w.built) << w.errors.shown.join(" | ").toStdString();
 }

@@ -140,6 +140,21 @@ TEST(HoodReport, InputBlock) {
   EXPECT_EQ(w.RuleRow(), 22);
 }
 
+// An empty hood width is the semicircular hood: the input line shows 2r with
+// three decimals and the vertical-wall layout applies.
+TEST(HoodReport, EmptyHoodWidthIsTheSemicircle) {
+  WorkedReport w;
+  Work(HoodQ("1.6", "0", "1.5"), BuildReportHood, w);
+  w.panel.texts["utxtH_BH"] = QString();
+  MemorySettingsStore printSettings;
+  const CalcSettings settings;
+  LineCollector sink;
+  ASSERT_TRUE(BuildReportHood(sink, ReportSources{w.panel, w.Store(), settings, printSettings, w.run.counters}));
+  EXPECT_EQ(sink.lines[6].text, "ホ ロ 幅        BH =      1.600");
+  w.sink = sink;
+  ExpectSection(w, "径　　深", kVerticalFlat + kVerticalFlatHood);
+}
+
 // The printed spread-wall angle is the one its printed formula gives:
 // sin^(-1){BH/(2r)} = sin^(-1)(1.4/1.6) = 1.065, with an arched invert too
 // (sin^(-1){BH/(2K・r)} would give 0.453 there).

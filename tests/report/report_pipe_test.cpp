@@ -68,6 +68,7 @@ TEST(PipeReport, FullPipeWorkedByHand) {
   expected.insert(expected.end(), body.begin(), body.end());
   EXPECT_EQ(w.sink.lines, expected);
   EXPECT_EQ(w.RuleRow(), 21);
+  EXPECT_EQ(w.progress, (std::vector<int>{2, 5}));
 }
 
 // One case per target and the branches they pass through; values are the
