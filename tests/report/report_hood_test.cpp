@@ -23,7 +23,7 @@ ConduitCase HoodQ(const char* BH, const char* K, const char* h) {
   return Hood(0, BH, K, {{"utxtH_H", h}, {"utxtH_I", "500"}});
 }
 
-// The formula texts of the Part, by layout and zone; the spread walls' angle
+// The formula texts of the report format, by layout and zone; the spread walls' angle
 // carries no K, as the geometry computes it.
 const Lines kSpreadInvert = {{u"底 面 角ShitaB = sin^(-1){B/(2K・r)}", "ShitaB"},
                              {u"側 壁 角Shita  = sin^(-1){BH/(2r)}", "Shita"},
@@ -115,9 +115,9 @@ TEST(HoodReport, EachLayoutAndZone) {
   }
 }
 
-// The input block of a discharge run, as the Part lists it: the depth and
-// slope boxes, the three roughness coefficients with their parts, the shape
-// without units, then g and the padding to row 22.
+// The input block of a discharge run, as the report format lists it: the
+// depth and slope boxes, the three roughness coefficients with the surface
+// each covers, the shape without units, then g and the padding to row 22.
 TEST(HoodReport, InputBlock) {
   WorkedReport w;
   Work(HoodQ("1.4", "2", "0.5"), BuildReportHood, w);

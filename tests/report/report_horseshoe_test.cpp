@@ -16,7 +16,7 @@ ConduitCase Horseshoe(int target, std::map<QString, QString> quantities) {
 }
 ConduitCase HorseshoeQ(const char* h) { return Horseshoe(0, {{"utxtB_H", h}, {"utxtB_I", "1000"}}); }
 
-// The formula texts of the Part: the section constants, then each zone.
+// The formula texts of the report format: the section constants, then each zone.
 const Lines kConstants = {{u"底　　幅     B  = r{1-K+(K^2+2K-1)^(1/2)}", "B"},
                           {u"側 壁 高     H1 = B/2", "H1"},
                           {u"ｲﾝバーﾄ高    H2 = r-H1", "H2"},
@@ -76,7 +76,7 @@ TEST(HorseshoeReport, CrownPrintsAZeroAngle) {
   EXPECT_TRUE(w.sink.Has(ReportLineKind::Sentence, "ﾌﾙｰﾄﾞ 数 Fr = 満流であるから計算しない"));
 }
 
-// The input block of a depth run, as the Part lists it.
+// The input block of a depth run, as the report format lists it.
 TEST(HorseshoeReport, InputBlock) {
   WorkedReport w;
   ConduitCase c = Horseshoe(1, {{"utxtB_Q", "1"}, {"utxtB_I", "0.1"}});

@@ -26,7 +26,7 @@ const std::vector<FormulaKey> kPipeSection = {
 // The full pipe D = 1 m, n = 0.013, I = 1/1000 (Manning), worked by hand:
 // φ = 2π = 6.283, T = sin π = 0, A = π/4 = 0.785, P = π = 3.142, R = 0.250,
 // V = 0.25^(2/3)·0.001^(1/2)/0.013 = 0.965, Q = A·V = 0.758. The whole report
-// as the Part lays it out, padding and all.
+// as the report format lays it out, padding and all.
 TEST(PipeReport, FullPipeWorkedByHand) {
   WorkedReport w;
   Work(Pipe(1, "管径", {{"utxtP_D", "1"}, {"utxtP_I", "1000"}, {"utxtP_N", "0.013"}}), BuildReportPipe, w);
@@ -72,7 +72,8 @@ TEST(PipeReport, FullPipeWorkedByHand) {
 }
 
 // One case per target and the branches they pass through; values are the
-// run's own (store, texts written back), the formula texts the Part's.
+// run's own (store, texts written back), the formula texts those of the
+// report format.
 TEST(PipeReport, EachTargetAndDepthMethod) {
   struct Row {
     const char* name;
