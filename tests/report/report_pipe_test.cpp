@@ -105,6 +105,11 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
         "水路勾配     I  =     1/1000 = 0.100 %", "粗度係数     n  =      0.013"},
        "水深を h=", true},
       {"depth, critical-flow box off", noCritical, {}, "水深を h=", false},
+      // Q²/g exceeds A³/T even at the depth of maximum discharge: the run
+      // gives a tip and no reference values, and the report no block.
+      {"depth, critical depth out of reach",
+       Pipe(2, "", {{"utxtP_D", "1"}, {"utxtP_Q", "7"}, {"utxtP_I", "10"}, {"utxtP_N", "0.013"}}), {}, "水深を h=",
+       false},
       {"slope at the depth of maximum discharge, Ganguillet-Kutter", gk,
        {"管　　径     D  =          1  (m)", "流　　量     Q  =        0.5  (m^3/sec)", "水　　深     h  = ",
         "粗度係数     n  =      0.013"},
@@ -140,6 +145,8 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
     if (row.in.target == 3) {
       EXPECT_EQ(method.text, "水路勾配を I=" + s.Text("Itext") + " と仮定すれば、ガンギレー・クッター公式 により、");
     }
+    // A depth or slope run with the box checked and no block found no values.
+    if (row.in.critical && !row.critical && row.in.target >= 2) EXPECT_EQ(s.Number("cH"), 0);
     ExpectSection(w, "径　　深", kPipeSection);
     ExpectTail(w, " ", false, row.critical);
   }
