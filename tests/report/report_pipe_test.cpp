@@ -146,7 +146,9 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
       EXPECT_EQ(method.text, "水路勾配を I=" + s.Text("Itext") + " と仮定すれば、ガンギレー・クッター公式 により、");
     }
     // A depth or slope run with the box checked and no block found no values.
-    if (row.in.critical && !row.critical && row.in.target >= 2) EXPECT_EQ(s.Number("cH"), 0);
+    if (row.in.critical && !row.critical && row.in.target >= 2) {
+      EXPECT_EQ(s.Number("cH"), 0);
+    }
     ExpectSection(w, "径　　深", kPipeSection);
     ExpectTail(w, " ", false, row.critical);
   }
