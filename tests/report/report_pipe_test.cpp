@@ -154,6 +154,26 @@ TEST(PipeReport, EachTargetAndDepthMethod) {
   }
 }
 
+// The depth line shows the depth each method gives a pipe of D = 1.5 m and
+// the method's name. Depths by hand: D, 0.93818·D (Manning's depth of
+// maximum discharge), 0.9·D, 0.8·D, D - 0.6 and the typed depth; printed
+// rounded up, the default depth rounding.
+TEST(PipeReport, EveryDepthMethodPrintsTheDepthItUsed) {
+  struct Row {
+    const char* method;
+    const char* depth;
+  };
+  const Row rows[] = {{"管径", "1.500"},     {"最大流下流量", "1.408"}, {"管径×90%", "1.350"},
+                      {"管径×80%", "1.200"}, {"管径-0.6m", "0.900"},    {"直接入力", "0.700"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.method);
+    WorkedReport w;
+    Work(Pipe(1, row.method, {{"utxtP_D", "1.5"}, {"utxtP_H", "0.7"}, {"utxtP_I", "1000"}, {"utxtP_N", "0.013"}}),
+         BuildReportPipe, w);
+    EXPECT_EQ(w.sink.lines[1].text, "水　　深     h  =      " + QString(row.depth) + "  (m) = " + row.method);
+  }
+}
+
 // Between the full-pipe discharge and the maximum two depths carry Q. The
 // report works out the lower one, the run's result, and assumes it with the
 // decimals of its own search, whatever the precision and rounding.
