@@ -12,8 +12,8 @@
 #include "line_sink.h"
 #include "platform/settings_store.h"
 #include "report/report_blocks.h"
-#include "runs/field_table.h"
 #include "report/report_compose.h"
+#include "runs/field_table.h"
 #include "runs/run_calc.h"
 
 using Builder = std::function<bool(ReportLineSink&, const ReportSources&)>;
@@ -63,8 +63,8 @@ struct WorkedReport {
     }
     return out;
   }
-  // Lines before the rule that closes the input block, the rule's row
-  // counting from row 3.
+  // The row of the rule that closes the input block, which starts on row 3
+  // with one row per line.
   int RuleRow() const {
     for (size_t i = 0; i < sink.lines.size(); ++i)
       if (sink.lines[i].kind == ReportLineKind::Rule) return 3 + static_cast<int>(i);
