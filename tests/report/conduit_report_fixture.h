@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "report/report_blocks.h"
 #include "report/report_compose.h"
+#include "report/report_composer.h"
 #include "runs/field_table.h"
 #include "runs/run_calc.h"
 
@@ -118,6 +119,15 @@ inline void Work(const ConduitCase& c, const Builder& build, WorkedReport& w,
                         [&w](int value) { w.progress.push_back(value); }};
   w.built = build(w.sink, sources);
   ASSERT_TRUE(w.built) << w.errors.shown.join(" | ").toStdString();
+  // The lines compose without a complaint from the composer: every formula
+  // too wide for one row can be split before an operator, every superscript
+  // is closed.
+  ReportComposer composer(printSettings);
+  composer.StartReport();
+  composer.PutLine(ReportLineKind::Title, QString());
+  for (const CollectedLine& line : w.sink.lines) composer.PutLine(line.kind, line.text);
+  composer.FinishReport();
+  EXPECT_TRUE(w.errors.shown.isEmpty()) << w.errors.shown.join(" | ").toStdString();
 }
 
 // The unit printed after a stored section value, by its kind: angles in
