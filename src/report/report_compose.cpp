@@ -5,7 +5,10 @@
 #include "drawing/section_image.h"
 #include "platform/alerts.h"
 #include "report/report_composer.h"
+#include "report/report_hood.h"
+#include "report/report_horseshoe.h"
 #include "report/report_open.h"
+#include "report/report_pipe.h"
 #include "runs/field_table.h"
 #include "runs/input_rules.h"
 #include "runs/panel_model.h"
@@ -30,8 +33,17 @@ std::optional<std::vector<Recording>> ComposeReport(const ReportSources& sources
       built = sources.panel.Checked(QStringLiteral("chkO_Hukudanmen")) ? BuildReportOpenCompound(composer, sources)
                                                                        : BuildReportOpenSingle(composer, sources);
       break;
+    case 1:
+      built = BuildReportPipe(composer, sources);
+      break;
+    case 2:
+      built = BuildReportHood(composer, sources);
+      break;
+    case 3:
+      built = BuildReportHorseshoe(composer, sources);
+      break;
     default:
-      // The conduit bodies are not part of the program yet.
+      // No window offers another section type.
       ShowErrorBox(QStringLiteral("Err:開発エラー"));
       break;
   }
