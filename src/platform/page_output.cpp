@@ -45,13 +45,14 @@ bool PaintPages(QPainter& painter, const std::vector<Recording>& pages, const Pr
 }
 
 bool PrintPagesOn(QPagedPaintDevice& device, const std::vector<Recording>& pages,
-                  const PrintLayout& layout) {
+                  const PrintLayout& layout, const std::function<void()>& discard) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   painter.scale(device.logicalDpiX() / kMmPerInch, device.logicalDpiY() / kMmPerInch);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const bool ok = PaintPages(painter, pages, layout, [&device] { return device.newPage(); });
+  if (!ok && discard) discard();
   return painter.end() && ok;
 }
 

@@ -36,9 +36,10 @@ bool PaintPages(QPainter& painter, const std::vector<Recording>& pages, const Pr
                 const std::function<bool()>& newPage);
 // Opens a painter on device (a printer, a PDF writer), scales it to
 // millimetres and paints the pages. False when the device cannot be painted
-// on or refuses a page.
+// on or refuses a page; discard then runs before the document is closed, so
+// that a printer can drop the whole job.
 bool PrintPagesOn(QPagedPaintDevice& device, const std::vector<Recording>& pages,
-                  const PrintLayout& layout);
+                  const PrintLayout& layout, const std::function<void()>& discard = {});
 
 // Writes data through a save file: the file at path is replaced only when
 // every byte was written, so a failure leaves no truncated file. write

@@ -50,8 +50,9 @@ inline const QString kOverwriteQuestion = QStringLiteral("同名のファイル�
 inline const QString kCannotOverwrite = QStringLiteral("上書きできません。");
 inline const QString kSaved = QStringLiteral("保存しました。");
 inline const QString kCopied = QStringLiteral("クリップボードに転送しました。");
-inline const QString kComposeFailed =
-    QStringLiteral("印刷内容の作成中にエラーが発生しました。\n処理を中断します。");
+// With no printer installed, OK in the printer choice points here instead.
+inline const QString kNoPrinter = QStringLiteral(
+    "プリンタがインストールされていません。\n計算書は「ファイル」メニューの「計算書をPDFとして保存」で保存できます。");
 
 // The file of each page when the user chose path: the extension (".emf",
 // any letter case) is taken off the chosen name and put back, with "(k)"

@@ -1,0 +1,169 @@
+// The main window's report commands: preview, print, export, PDF,
+// clipboard and the print settings, all through RunReport.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProgressBar>
+
+#include "platform/page_output.h"
+#include "platform/print_setting.h"
+#include "ui/frm_main.h"
+#include "ui/frm_preview.h"
+#include "ui/frm_print.h"
+#include "ui/frm_print_setting.h"
+#include "ui/u_textbox.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Rillo３");
+const QString kPrintingStatus = QStringLiteral("印刷中");
+
+// The hourglass for as long as a command runs, whichever way it ends.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool PrinterInstalled(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat || !printer.printerName().isEmpty();
+}
+
+}  // namespace
+
+void frmMain::InstallReportDefaults() {
+  reportPages_ = [this](const std::function<void(int)>& progress) { return ComposeReportPages(progress); };
+
+  prompts_.saveFileName = [this](const SaveFileQuestion& q) {
+    // The command asks about existing files itself, once for all pages.
+    return QFileDialog::getSaveFileName(this, q.title, q.startFolder, q.filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
+  prompts_.askText = [this](const QString& prompt, const QString& title,
+                            const QString& answer) -> std::optional<QString> {
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, answer, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+  };
+  prompts_.askYesNo = [this](const QString& question) {
+    return QMessageBox::question(this, kAppTitle, question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  prompts_.askRetryCancel = [this](const QString& text) {
+    return QMessageBox::critical(this, kAppTitle, text, QMessageBox::Retry | QMessageBox::Cancel) ==
+           QMessageBox::Retry;
+  };
+  prompts_.information = [this](const QString& text) { QMessageBox::information(this, kAppTitle, text); };
+  prompts_.error = [this](const QString& text) { QMessageBox::critical(this, kAppTitle, text); };
+
+  reportDialogs_.preview = [](frmPreview& preview) {
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.exec();
+  };
+  reportDialogs_.choosePrinter = [this] {
+    frmPrint dialog(this);
+    dialog.exec();
+    return !dialog.PrintCancel();
+  };
+  reportDialogs_.printSetting = [](frmPrintSetting& dialog) { dialog.exec(); };
+}
+
+std::optional<std::vector<Recording>> frmMain::ComposeReportPages(const std::function<void(int)>&) {
+  return std::nullopt;
+}
+
+void frmMain::SendReport(const std::function<void(const std::vector<Recording>&)>& send) {
+  prgMain_->setRange(0, 100);
+  prgMain_->show();
+  SetStatusText(kPrintingStatus);
+  prgMain_->setValue(1);
+  {
+    const WaitCursor wait;
+    const std::function<void(int)> progress = [this](int value) { prgMain_->setValue(value); };
+    // A failed composition has shown its own messages.
+    if (const std::optional<std::vector<Recording>> pages = reportPages_(progress)) send(*pages);
+    prgMain_->setValue(10);
+    ReSetTip_InControlLostFocus();
+    FocusTitle();
+    prgMain_->hide();
+    prgMain_->setValue(0);
+  }
+}
+
+void frmMain::RunReport(ReportOutput destination) {
+  std::optional<std::vector<Recording>> previewPages;
+  SendReport([&](const std::vector<Recording>& pages) {
+    switch (destination) {
+      case ReportOutput::Preview: previewPages = pages; break;
+      case ReportOutput::Print: {
+        QPrinter& printer = CurrentPrinter();
+        printer.setDocName(utxtTitle_->Text());
+        // A page the printer refuses drops the whole document.
+        PrintPagesOn(printer, pages, ReadPrintLayout(store_), [&printer] { printer.abort(); });
+        break;
+      }
+      case ReportOutput::Export: ExportPages(pages, prompts_); break;
+      case ReportOutput::Clipboard: CopyPageToClipboard(pages, prompts_); break;
+    }
+  });
+  // The preview opens on an idle window, as when it composes the report
+  // while it loads.
+  if (previewPages) {
+    frmPreview preview(std::move(*previewPages), store_, this);
+    preview.SetPrintSettingCommand([this] { Command_File_PrintSetting(); });
+    preview.SetPrintCommand([this] { Command_File_Print(); });
+    reportDialogs_.preview(preview);
+  }
+}
+
+// The report commands first let the box being edited finish: its leaving
+// handlers copy or normalise its value.
+
+void frmMain::Command_File_PrintSetting() {
+  frmPrintSetting dialog(store_, this);
+  reportDialogs_.printSetting(dialog);
+}
+
+void frmMain::Command_File_Preview() {
+  FocusTitle();
+  QCoreApplication::processEvents();
+  RunReport(ReportOutput::Preview);
+}
+
+void frmMain::Command_File_Print() {
+  FocusTitle();
+  QCoreApplication::processEvents();
+  if (!reportDialogs_.choosePrinter()) return;
+  if (!PrinterInstalled(CurrentPrinter())) {
+    prompts_.information(kNoPrinter);
+    return;
+  }
+  RunReport(ReportOutput::Print);
+}
+
+void frmMain::Command_File_Export() {
+  FocusTitle();
+  QCoreApplication::processEvents();
+  RunReport(ReportOutput::Export);
+}
+
+void frmMain::Command_File_Clipboard() {
+  FocusTitle();
+  QCoreApplication::processEvents();
+  RunReport(ReportOutput::Clipboard);
+}
+
+void frmMain::Command_File_SavePdf() {
+  FocusTitle();
+  QCoreApplication::processEvents();
+  const QString title = utxtTitle_->Text();
+  SendReport([this, &title](const std::vector<Recording>& pages) {
+    SavePagesPdf(pages, title.isEmpty() ? QStringLiteral("計算書") : title, prompts_);
+  });
+}
