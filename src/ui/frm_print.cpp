@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
+
 QPrinter& CurrentPrinter() {
   // Kept to the very end of the process: a printer released after the
   // application object can take the print system down with it.
@@ -36,36 +38,28 @@ frmPrint::frmPrint(QWidget* parent, const QStringList& printers) : QDialog(paren
   cboPrint_->setObjectName(QStringLiteral("cboPrint"));
   cboPrint_->setMinimumContentsLength(28);
   cboPrint_->addItems(printers);
-  cmdPrint_ = new QPushButton(QStringLiteral("設定"));
-  cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
-  cmdPrint_->setAutoDefault(false);
+  cmdPrint_ = CreateDialogButton(QStringLiteral("設定"), "cmdPrint");
   row->addWidget(cboPrint_, 1);
   row->addWidget(cmdPrint_);
 
-  cmdOK_ = new QPushButton(QStringLiteral("OK"));
-  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK_->setDefault(true);
-  cmdCancel_ = new QPushButton(QStringLiteral("キャンセル"));
-  cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdOK_);
-  buttons->addWidget(cmdCancel_);
+  const OkCancelRow buttons = CreateOkCancelRow(*this);
+  cmdOK_ = buttons.ok;
+  cmdCancel_ = buttons.cancel;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // The current printer's entry; none when there is no current printer.
   cboPrint_->setCurrentIndex(cboPrint_->findText(CurrentPrinter().printerName(), Qt::MatchExactly));
   connect(cboPrint_, &QComboBox::activated, this, &frmPrint::ChoosePrinter);
   connect(cmdPrint_, &QPushButton::clicked, this, &frmPrint::ShowPageSetup);
-  connect(cmdOK_, &QPushButton::clicked, this, [this] {
-    printCancel_ = false;
-    accept();
-  });
-  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmPrint::accept() {
+  printCancel_ = false;
+  QDialog::accept();
 }
 
 bool frmPrint::event(QEvent* event) {

@@ -37,6 +37,10 @@ class frmPrint : public QDialog {
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
 
+ public slots:
+  // OK: PrintCancel becomes false.
+  void accept() override;
+
  protected:
   bool event(QEvent* event) override;
 

@@ -18,6 +18,7 @@
 #include "platform/alerts.h"
 #include "platform/print_setting.h"
 #include "platform/settings_store.h"
+#include "ui/dialog_buttons.h"
 #include "ui/u_textbox.h"
 
 namespace {
@@ -146,31 +147,19 @@ frmPrintSetting::frmPrintSetting(SettingsStore& store, QWidget* parent) : QDialo
     }
   }
 
-  cmdOK_ = new QPushButton(QStringLiteral("OK"));
-  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK_->setDefault(true);
-  cmdCancel_ = new QPushButton(QStringLiteral("キャンセル"));
-  cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel_->setAutoDefault(false);
-  command1_ = new QPushButton(QStringLiteral("デフォルトに戻す"));
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(command1_);
-  buttons->addStretch();
-  buttons->addWidget(cmdOK_);
-  buttons->addWidget(cmdCancel_);
+  command1_ = CreateDialogButton(QStringLiteral("デフォルトに戻す"), "Command1");
+  const OkCancelRow buttons = CreateOkCancelRow(*this, {command1_});
+  cmdOK_ = buttons.ok;
+  cmdCancel_ = buttons.cancel;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(paper);
   layout->addWidget(margins);
   layout->addWidget(rows);
   layout->addWidget(picture);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(cmdOK_, &QPushButton::clicked, this, &frmPrintSetting::accept);
-  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(command1_, &QPushButton::clicked, this, [this] {
     if (confirm_(QStringLiteral("設定をリセットします。\n続けてよろしいですか？"))) FillDefaults();
   });
