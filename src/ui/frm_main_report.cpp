@@ -30,10 +30,6 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-bool PrinterInstalled(const QPrinter& printer) {
-  return printer.outputFormat() == QPrinter::PdfFormat || !printer.printerName().isEmpty();
-}
-
 }  // namespace
 
 void frmMain::InstallReportDefaults() {
@@ -140,7 +136,7 @@ void frmMain::Command_File_Print() {
   FocusTitle();
   QCoreApplication::processEvents();
   if (!reportDialogs_.choosePrinter()) return;
-  if (!PrinterInstalled(CurrentPrinter())) {
+  if (!CanPrintOn(CurrentPrinter())) {
     prompts_.information(kNoPrinter);
     return;
   }

@@ -21,6 +21,11 @@ QPrinter& CurrentPrinter() {
 
 QStringList InstalledPrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
+bool CanPrintOn(const QPrinter& printer) {
+  if (!printer.outputFileName().isEmpty()) return true;
+  return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
 frmPrint::frmPrint(QWidget* parent, const QStringList& printers) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPrint"));
   setWindowTitle(QStringLiteral("印刷"));

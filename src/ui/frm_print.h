@@ -17,6 +17,9 @@ class QPushButton;
 QPrinter& CurrentPrinter();
 // The device names of the installed printers, in the platform's order.
 QStringList InstalledPrinterNames();
+// True when the printer leads somewhere: an installed printer, or a file
+// the printer was told to write.
+bool CanPrintOn(const QPrinter& printer);
 
 class frmPrint : public QDialog {
   Q_OBJECT
