@@ -129,7 +129,8 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
   }
   const QJsonObject root = doc.object();
   for (auto it = root.begin(); it != root.end(); ++it) {
-    if (it.key() != u"section" && it.key() != u"explicit" && it.key() != u"settings" && it.key() != u"panel") {
+    if (it.key() != u"section" && it.key() != u"explicit" && it.key() != u"settings" && it.key() != u"panel" &&
+        it.key() != u"title") {
       error = QStringLiteral("unknown key \"%1\"").arg(it.key());
       return false;
     }
@@ -151,6 +152,13 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
       return false;
     }
     if (!readSettings(root.value("settings").toObject(), request.settings, error)) return false;
+  }
+  if (root.contains("title")) {
+    if (!root.value("title").isString()) {
+      error = QStringLiteral("\"title\" must be a text");
+      return false;
+    }
+    request.title = root.value("title").toString();
   }
   request.panel = InitialPanelModel(request.section);
   if (root.contains("panel")) {

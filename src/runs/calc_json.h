@@ -16,6 +16,7 @@ struct CalcRequest {
   bool explicitRun = true;
   CalcSettings settings;
   PanelModel panel;  // start-up state overlaid with the request's controls
+  QString title;     // the report title box
 };
 
 // Parses a request; false with a one-line reason for unreadable JSON, an
