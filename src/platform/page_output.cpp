@@ -71,7 +71,7 @@ QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevi
 QString WritePagesPdf(const std::vector<Recording>& pages, const QString& path, const QString& title) {
   return SaveFileAtomically(path, [&](QIODevice& device) {
     QPdfWriter pdf(&device);
-    pdf.setTitle(title);
+    pdf.setTitle(title.isEmpty() ? QStringLiteral("計算書") : title);
     pdf.setCreator(QStringLiteral("Rillo３"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(QPageLayout::Portrait);
@@ -84,24 +84,28 @@ QString WritePagesPdf(const std::vector<Recording>& pages, const QString& path, 
   });
 }
 
+QImage PageImage(const Recording& page, int dpi) {
+  // Every page fills an A4 sheet, page 1 (three units larger) as well, as
+  // on paper.
+  QImage image(int(std::lround(210 / kMmPerInch * dpi)), int(std::lround(297 / kMmPerInch * dpi)),
+               QImage::Format_RGB32);
+  image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+  image.setDotsPerMeterY(image.dotsPerMeterX());
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  PlayRecording(painter, page, QRectF(0, 0, image.width(), image.height()));
+  return image;
+}
+
 QMimeData* PageMimeData(const Recording& page) {
   auto* data = new QMimeData;
   const QByteArray emf = EmfBytes(page);
   data->setData(kMimeEmf, emf);
   data->setData(kMimeOfficeEmf, emf);
 
-  const double scale = double(kClipboardPngDpi) / kRecordingDpi;
-  QImage image(int(std::lround(page.width * scale)), int(std::lround(page.height * scale)),
-               QImage::Format_RGB32);
-  image.setDotsPerMeterX(int(std::lround(kClipboardPngDpi / 0.0254)));
-  image.setDotsPerMeterY(int(std::lround(kClipboardPngDpi / 0.0254)));
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    PlayRecording(painter, page, QRectF(0, 0, image.width(), image.height()));
-  }
+  const QImage image = PageImage(page, kClipboardPngDpi);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

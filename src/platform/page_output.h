@@ -48,12 +48,17 @@ bool PrintPagesOn(QPagedPaintDevice& device, const std::vector<Recording>& pages
 QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 // One vector PDF of all pages, A4 portrait, each page filling its sheet, the
-// document title set to title. Empty text on success, else the reason; no
+// document title set to title ("計算書" when empty). Empty text on success, else the reason; no
 // file is left behind on failure.
 QString WritePagesPdf(const std::vector<Recording>& pages, const QString& path, const QString& title);
 
+// A page as an A4 image at dpi dots per inch, on white, with the
+// resolution recorded in the image.
+class QImage;
+QImage PageImage(const Recording& page, int dpi);
+
 // A page as a picture for the clipboard: EMF bytes under the metafile
-// formats other programs paste, and a PNG of the page at 150 dpi on white.
+// formats other programs paste, and a PNG of the page, A4 at 150 dpi.
 inline constexpr int kClipboardPngDpi = 150;
 inline const QString kMimeEmf = QStringLiteral("image/x-emf");
 inline const QString kMimeOfficeEmf =

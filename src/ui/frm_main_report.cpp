@@ -10,6 +10,7 @@
 
 #include "platform/page_output.h"
 #include "platform/print_setting.h"
+#include "report/report_compose.h"
 #include "ui/frm_main.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_print.h"
@@ -70,8 +71,13 @@ void frmMain::InstallReportDefaults() {
   reportDialogs_.printSetting = [](frmPrintSetting& dialog) { dialog.exec(); };
 }
 
-std::optional<std::vector<Recording>> frmMain::ComposeReportPages(const std::function<void(int)>&) {
-  return std::nullopt;
+// The report of the shown results, from the inputs as the window shows them
+// and the print settings as stored now. A failed body has shown its message
+// and the composer its closing one.
+std::optional<std::vector<Recording>> frmMain::ComposeReportPages(const std::function<void(int)>& progress) {
+  const PanelModel panel = BuildPanelModel();
+  const ReportSources sources{panel, results_, Settings(), store_, counters_, progress};
+  return ComposeReport(sources, Calctype(), utxtTitle_->Text());
 }
 
 void frmMain::SendReport(const std::function<void(const std::vector<Recording>&)>& send) {

@@ -184,8 +184,8 @@ TEST(PageOutput, ClipboardDataCarriesEmfAndA150DpiPng) {
   }
   QImage png;
   ASSERT_TRUE(png.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
-  // 794 units at 96 dpi are 210 mm; at 150 dpi that is 1240.6 pixels.
-  EXPECT_EQ(png.size(), QSize(1241, 1755));
+  // A4 at 150 dpi: 210 / 25.4 x 150 = 1240.2 by 297 / 25.4 x 150 = 1753.9.
+  EXPECT_EQ(png.size(), QSize(1240, 1754));
   EXPECT_NEAR(png.dotsPerMeterX() * 0.0254, 150, 0.5);
   EXPECT_EQ(png.pixel(png.width() / 2, png.height() / 3), qRgb(255, 255, 255));
   EXPECT_EQ(InkBounds(png.convertToFormat(QImage::Format_RGB32)).left(), 0);

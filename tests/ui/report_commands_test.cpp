@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/page_output.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_print.h"
 #include "ui/frm_print_setting.h"
@@ -195,4 +198,27 @@ TEST_F(ReportCommandsTest, PrintWithoutAnyPrinterPointsToThePdfCommand) {
 TEST_F(ReportCommandsTest, PrintSettingsCommandOpensItsDialog) {
   Trigger("mnuFile_PrintSetting");
   EXPECT_EQ(printSettingDialogs, 1);
+}
+
+// The window's own composition: the title typed in the window heads page 1
+// of what is copied.
+using ComposedReportTest = WindowTest;
+TEST_F(ComposedReportTest, ClipboardCarriesTheComposedFirstPage) {
+  window = std::make_unique<frmMain>(store);
+  Show();
+  window->TitleBox()->SetText(QStringLiteral("第1水路"));
+  FillOpenChannel();
+  ASSERT_TRUE(window->ResultsShown());
+  OutputPrompts prompts;
+  QStringList shown;
+  prompts.askText = [](const QString&, const QString&, const QString&) { return std::optional<QString>(QStringLiteral("1")); };
+  prompts.information = [&](const QString& text) { shown << text; };
+  window->SetOutputPrompts(prompts);
+  window->Action(QStringLiteral("FILE_CLIPBOARD"))->trigger();
+  EXPECT_EQ(shown, QStringList{kCopied});
+  EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(u'\n').toStdString();
+  const QByteArray emf = QGuiApplication::clipboard()->mimeData()->data(kMimeEmf);
+  // EMF text is UTF-16.
+  const QString title = QStringLiteral("計算書タイトル：第1水路");
+  EXPECT_TRUE(emf.contains(QByteArray(reinterpret_cast<const char*>(title.utf16()), title.size() * 2)));
 }
