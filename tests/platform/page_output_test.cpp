@@ -12,28 +12,9 @@
 #include <QTemporaryDir>
 
 #include "platform/emf_check.h"
+#include "platform/page_fixtures.h"
 
 namespace {
-
-// A report page whose outline marks its own edges, so that where it lands
-// on paper can be measured from the ink.
-Recording FramedPage(int width = 794, int height = 1123) {
-  RecordingSurface surface(width, height);
-  surface.Rectangle(0, 0, width, height);
-  surface.TextOut(100, 100, QStringLiteral("計算書タイトル：試験"));
-  return surface.Finish();
-}
-
-PrintLayout Layout(bool a4, double left, double right, double top, double bottom, double aspect = 1) {
-  PrintLayout layout;
-  layout.a4 = a4;
-  layout.marginLeft = left;
-  layout.marginRight = right;
-  layout.marginTop = top;
-  layout.marginBottom = bottom;
-  layout.aspectRatio = aspect;
-  return layout;
-}
 
 // The bounding box of every non-white pixel.
 QRect InkBounds(const QImage& image) {
@@ -47,11 +28,6 @@ QRect InkBounds(const QImage& image) {
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Page objects, each "/Type /Page" (the page tree is "/Type /Pages").
-int PdfPageCount(const QByteArray& pdf) {
-  return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral(R"(/Type\s*/Page(?!s))"))));
 }
 
 // Every page's media box in points, rounded.

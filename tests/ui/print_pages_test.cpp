@@ -6,16 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/page_output.h"
+#include "../platform/page_fixtures.h"
 
 namespace {
-
-// A page whose outline marks its own edges.
-Recording FramedPage() {
-  RecordingSurface surface(794, 1123);
-  surface.Rectangle(0, 0, 794, 1123);
-  return surface.Finish();
-}
 
 struct InkBox {
   int pages = 0;
@@ -52,16 +45,6 @@ InkBox Measure(const QString& pdf, const QTemporaryDir& dir) {
   box.mm = QRectF(ink.left() / 10.0, ink.top() / 10.0, ink.width() / 10.0, ink.height() / 10.0);
   box.paperMm = QSizeF(w / 10.0, h / 10.0);
   return box;
-}
-
-PrintLayout Layout(bool a4, double left, double right, double top, double bottom) {
-  PrintLayout layout;
-  layout.a4 = a4;
-  layout.marginLeft = left;
-  layout.marginRight = right;
-  layout.marginTop = top;
-  layout.marginBottom = bottom;
-  return layout;
 }
 
 }  // namespace

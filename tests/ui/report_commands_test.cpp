@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/page_output.h"
+#include "../platform/page_fixtures.h"
 #include "ui/frm_preview.h"
 #include "ui/frm_print.h"
 #include "ui/frm_print_setting.h"
@@ -91,13 +91,6 @@ class ReportCommandsTest : public WindowTest {
   QStringList informations, errors;
 };
 
-// The page objects of a PDF ("/Type /Pages" is the page tree).
-int PdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  return int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral(R"(/Type\s*/Page(?!s))"))));
-}
-
 }  // namespace
 
 TEST_F(ReportCommandsTest, ExportComposesWithProgressAndEndsIdle) {
@@ -144,7 +137,7 @@ TEST_F(ReportCommandsTest, PdfCommandFollowsExportInTheFileMenu) {
 
   chosenPath = dir.filePath(QStringLiteral("report"));
   items[exportAt + 1]->trigger();
-  EXPECT_EQ(PdfPageCount(dir.filePath(QStringLiteral("report.pdf"))), 3);
+  EXPECT_EQ(PdfFilePageCount(dir.filePath(QStringLiteral("report.pdf"))), 3);
   EXPECT_EQ(informations, QStringList{kSaved});
   ExpectIdle();
 
@@ -170,7 +163,7 @@ TEST_F(ReportCommandsTest, PrintAsksForThePrinterThenPrintsEveryPage) {
   choosePrinter = true;
   Trigger("mnuFile_Print");
   EXPECT_EQ(compositions, 1);
-  EXPECT_EQ(PdfPageCount(path), 3);
+  EXPECT_EQ(PdfFilePageCount(path), 3);
   ExpectIdle();
 
   // A printer that cannot take the document: nothing printed, no message.
