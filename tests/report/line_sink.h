@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <ostream>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,13 @@ class LineCollector : public ReportLineSink {
   }
   std::vector<CollectedLine> lines;
 };
+
+// count lines from index first (fewer at the end of the list).
+inline std::vector<CollectedLine> From(const std::vector<CollectedLine>& lines, size_t first, size_t count) {
+  first = std::min(first, lines.size());
+  return {lines.begin() + static_cast<std::ptrdiff_t>(first),
+          lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), first + count))};
+}
 
 // Collects the texts of error boxes while it lives.
 class ErrorBoxLog {

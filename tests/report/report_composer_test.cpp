@@ -233,3 +233,19 @@ TEST_F(ComposerTest, BlankTextsMoveThePositionAndWriteNothing) {
   EXPECT_EQ(v.labels.size(), 1u);
   EXPECT_EQ(composer.Row(), 6);
 }
+
+// Explicit spans in either letter case: each leaves ceil(2n/3) spaces and is
+// drawn at the width of the text before it.
+TEST(ReportMarkupSpans, ExplicitTagsInAnyCase) {
+  LogFont font;
+  font.height = -13;
+  font.face = QStringLiteral("ＭＳ 明朝");
+  const ReportMarkup m = ReportSpans("a<sub>123</sub>b<SUP>x</SUP>", font);
+  EXPECT_EQ(m.text, QStringLiteral("a  b "));
+  ASSERT_EQ(m.subscripts.size(), 1u);
+  ASSERT_EQ(m.superscripts.size(), 1u);
+  EXPECT_EQ(m.subscripts[0].text, QStringLiteral("123"));
+  EXPECT_EQ(m.superscripts[0].text, QStringLiteral("x"));
+  EXPECT_DOUBLE_EQ(m.subscripts[0].offsetMm, MeasureText(font, "a").width() * 15 / 56.7);
+  EXPECT_DOUBLE_EQ(m.superscripts[0].offsetMm, MeasureText(font, "a  b").width() * 15 / 56.7);
+}

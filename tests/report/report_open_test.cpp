@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "engine/rounding.h"
 #include "report/report_blocks.h"
 #include "report/report_open.h"
 #include "report_fixture.h"
@@ -16,9 +17,6 @@ QByteArray Haunched(const char* depth) {
          "chkO_Hanti": true, "utxtO_Hw": "0.2", "utxtO_Hh": "0.2"}})";
 }
 
-std::vector<CollectedLine> From(const std::vector<CollectedLine>& lines, qsizetype first, qsizetype count) {
-  return {lines.begin() + first, lines.begin() + first + count};
-}
 
 }  // namespace
 
@@ -205,4 +203,40 @@ TEST_F(ReportRunTest, AMissingResultStopsTheBodyWithItsNumber) {
   ASSERT_EQ(errors.shown.size(), 1);
   EXPECT_TRUE(errors.shown[0].startsWith(QStringLiteral("Err : 101\n")));
   EXPECT_EQ(sink.lines.back().text, QStringLiteral("=    4.000  (m)"));  // stopped at the area
+}
+
+// Over every precision, every rounding mode of depth and discharge and both
+// formulas, the report states the depth and the discharge the result panel
+// shows, and the assumed depth of the method sentence is the depth the run
+// found: rounded by the depth mode it gives the stated depth.
+TEST_F(ReportRunTest, StatedResultsMatchTheResultPanelAtEverySetting) {
+  for (int keta = 4; keta <= 13; ++keta) {
+    for (int mode = 0; mode <= 2; ++mode) {
+      for (int formula = 0; formula <= 1; ++formula) {
+        SCOPED_TRACE(testing::Message() << "keta " << keta << " mode " << mode << " formula " << formula);
+        const QByteArray settings = QStringLiteral(R"({"section": "OPEN", "settings": {"CompKeta": %1, "MarumeH": %2, "MarumeQ": %2},)")
+                                        .arg(keta)
+                                        .arg(mode)
+                                        .toUtf8();
+        QByteArray depth(kReadmeDepth);
+        depth.replace(R"({"section": "OPEN",)", settings);
+        depth.replace(R"("optO_CalcType": 1,)", QStringLiteral(R"("optO_CalcType": 1, "cboSiki": %1,)").arg(formula).toUtf8());
+        ASSERT_TRUE(Run(depth.constData()));
+        LineCollector sink = Build(BuildReportOpenSingle);
+        const QString h = ResultValue("計算水深 h");
+        EXPECT_TRUE(sink.Has(K::Sentence, "ゆえに水深は、 h=" + h + " m である｡"));
+        const QString method = sink.TextsOf(K::Sentence).value(0);
+        const QString assumed = method.section(u'=', 1).section(u'm', 0, 0);
+        EXPECT_EQ(RoundText_H(assumed.toDouble(), request.settings), h) << method.toStdString();
+
+        QByteArray discharge = depth;
+        discharge.replace(R"("optO_CalcType": 1,)", R"("optO_CalcType": 0, "utxtO_H": "1.3",)");
+        ASSERT_TRUE(Run(discharge.constData()));
+        sink = Build(BuildReportOpenSingle);
+        const QString q = ResultValue("計算流量 Q");
+        EXPECT_TRUE(sink.Has(K::Value, "= " + RightAlign(q, 8) + "  (m^3/sec)"));
+        EXPECT_TRUE(sink.Has(K::Sentence, "ゆえに計算流量は、 Q=" + q + " m^3/sec である｡"));
+      }
+    }
+  }
 }
