@@ -151,7 +151,7 @@ frmPreview::frmPreview(std::vector<Recording> pages, const SettingsStore& store,
       {"PREVIEW_NEXT", u"次のページ", st->standardIcon(QStyle::SP_ArrowForward)},
       {nullptr, nullptr, {}},
       {"PREVIEW_PRINTSETTING", u"印刷設定", st->standardIcon(QStyle::SP_FileDialogDetailedView)},
-      {"PREVIEW_PRINT", u"印刷", QIcon::fromTheme(QStringLiteral("document-print"))},
+      {"PREVIEW_PRINT", u"印刷", QIcon::fromTheme(QStringLiteral("document-print"), ToolbarIcon(0))},
       {"PREVIEW_CLOSE", u"閉じる", st->standardIcon(QStyle::SP_DialogCloseButton)},
   };
   for (const ButtonSpec& b : buttons) {
