@@ -22,13 +22,14 @@ namespace {
 const QString kAppTitle = QStringLiteral("Rillo３");
 const QString kPrintingStatus = QStringLiteral("印刷中");
 
-// The hourglass for as long as a command runs, whichever way it ends.
-class WaitCursor {
+// A pointer shape for as long as it lives, whichever way the scope ends:
+// the hourglass while a command runs, the arrow while it asks the user.
+class CursorScope {
  public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
+  explicit CursorScope(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+  ~CursorScope() { QApplication::restoreOverrideCursor(); }
+  CursorScope(const CursorScope&) = delete;
+  CursorScope& operator=(const CursorScope&) = delete;
 };
 
 }  // namespace
@@ -37,27 +38,37 @@ void frmMain::InstallReportDefaults() {
   reportPages_ = [this](const std::function<void(int)>& progress) { return ComposeReportPages(progress); };
 
   prompts_.saveFileName = [this](const SaveFileQuestion& q) {
+    const CursorScope arrow(Qt::ArrowCursor);
     // The command asks about existing files itself, once for all pages.
     return QFileDialog::getSaveFileName(this, q.title, q.startFolder, q.filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
   };
   prompts_.askText = [this](const QString& prompt, const QString& title,
                             const QString& answer) -> std::optional<QString> {
+    const CursorScope arrow(Qt::ArrowCursor);
     bool ok = false;
     const QString text = QInputDialog::getText(this, title, prompt, QLineEdit::Normal, answer, &ok);
     if (!ok) return std::nullopt;
     return text;
   };
   prompts_.askYesNo = [this](const QString& question) {
+    const CursorScope arrow(Qt::ArrowCursor);
     return QMessageBox::question(this, kAppTitle, question, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
   prompts_.askRetryCancel = [this](const QString& text) {
+    const CursorScope arrow(Qt::ArrowCursor);
     return QMessageBox::critical(this, kAppTitle, text, QMessageBox::Retry | QMessageBox::Cancel) ==
            QMessageBox::Retry;
   };
-  prompts_.information = [this](const QString& text) { QMessageBox::information(this, kAppTitle, text); };
-  prompts_.error = [this](const QString& text) { QMessageBox::critical(this, kAppTitle, text); };
+  prompts_.information = [this](const QString& text) {
+    const CursorScope arrow(Qt::ArrowCursor);
+    QMessageBox::information(this, kAppTitle, text);
+  };
+  prompts_.error = [this](const QString& text) {
+    const CursorScope arrow(Qt::ArrowCursor);
+    QMessageBox::critical(this, kAppTitle, text);
+  };
 
   reportDialogs_.preview = [](frmPreview& preview) {
     preview.setWindowState(Qt::WindowMaximized);
@@ -86,7 +97,7 @@ void frmMain::SendReport(const std::function<void(const std::vector<Recording>&)
   SetStatusText(kPrintingStatus);
   prgMain_->setValue(1);
   {
-    const WaitCursor wait;
+    const CursorScope wait(Qt::WaitCursor);
     const std::function<void(int)> progress = [this](int value) { prgMain_->setValue(value); };
     // A failed composition has shown its own messages.
     if (const std::optional<std::vector<Recording>> pages = reportPages_(progress)) send(*pages);
