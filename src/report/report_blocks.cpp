@@ -72,6 +72,7 @@ void PutTargetHeading(ReportLineSink& sink, ReportTarget target) {
     case ReportTarget::Discharge: sink.PutLine(ReportLineKind::Heading, QStringLiteral("流量　Qの計算")); break;
     case ReportTarget::Depth: sink.PutLine(ReportLineKind::Heading, QStringLiteral("水深　hの計算")); break;
     case ReportTarget::Slope: sink.PutLine(ReportLineKind::Heading, QStringLiteral("水路勾配　Iの計算")); break;
+    case ReportTarget::Diameter: sink.PutLine(ReportLineKind::Heading, QStringLiteral("管径　Dの計算")); break;
   }
 }
 
@@ -90,6 +91,10 @@ void PutMethodSentence(ReportLineSink& sink, ReportTarget target, const QString&
       sink.PutLine(ReportLineKind::Sentence, QStringLiteral("水路勾配を I=") + assumed +
                                                  QStringLiteral(" と仮定すれば、") + formulaName +
                                                  QStringLiteral(" により、"));
+      break;
+    case ReportTarget::Diameter:
+      sink.PutLine(ReportLineKind::Formula, QStringLiteral("管径を D=") + assumed + QStringLiteral("m と仮定すれば、") +
+                                                formulaName + QStringLiteral(" により、"));
       break;
   }
   PutBlankLines(sink, 1);
@@ -134,6 +139,9 @@ void PutConclusion(ReportLineSink& sink, ReportTarget target, const QString& val
       sink.PutLine(ReportLineKind::Sentence,
                    QStringLiteral("ゆえに") + slopeNoun + QStringLiteral("は、 I=") + value + QStringLiteral(" である｡"));
       break;
+    case ReportTarget::Diameter:
+      sink.PutLine(ReportLineKind::Sentence, QStringLiteral("ゆえに管径は、 D=") + value + QStringLiteral(" m である｡"));
+      break;
   }
 }
 
@@ -177,7 +185,7 @@ void PutFreeboardBlock(ReportLineSink& sink, const FreeboardChoice& choice, cons
 }
 
 bool WantsCriticalBlock(ReportTarget target, bool checked, const ReportValues& values) {
-  if (target == ReportTarget::Discharge || !checked) return false;
+  if ((target != ReportTarget::Depth && target != ReportTarget::Slope) || !checked) return false;
   if (values.Text(QStringLiteral("Frtext")) == u"(限界流)") return false;
   return values.Number(QStringLiteral("cH")) > 0 && values.Number(QStringLiteral("cI")) > 0;
 }

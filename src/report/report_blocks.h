@@ -80,15 +80,18 @@ void CloseInputBlock(ReportLineSink& sink, int blankLines);
 
 // ---------------------------------------------------------- the solution
 
-// The quantity a report solves for, with the words each is named by.
-enum class ReportTarget { Discharge, Depth, Slope };
+// The quantity a report solves for, with the words each is named by. Only
+// the pipe solves for its diameter.
+enum class ReportTarget { Discharge, Depth, Slope, Diameter };
 
-// Heading "流量　Qの計算", "水深　hの計算" or "水路勾配　Iの計算".
+// Heading "流量　Qの計算", "水深　hの計算", "水路勾配　Iの計算" or "管径　Dの計算".
 void PutTargetHeading(ReportLineSink& sink, ReportTarget target);
 
 // The method sentence and the blank line after it. formulaName is the text
 // of the formula list; assumed is the assumed depth (the depth search's
-// text) for Depth, the slope text for Slope, unused for Discharge.
+// text) for Depth, the slope text for Slope, the assumed diameter for
+// Diameter, unused for Discharge. The diameter's sentence is a Formula line,
+// so that the composer splits it when it is too wide.
 void PutMethodSentence(ReportLineSink& sink, ReportTarget target, const QString& formulaName,
                        const QString& assumed);
 
@@ -114,8 +117,9 @@ void PutVelocityLines(ReportLineSink& sink, const QStringList& formulaLines, con
 void PutDischargeLines(ReportLineSink& sink, const QString& formula, const QString& discharge);
 
 // The conclusion sentence: "ゆえに計算流量は、 Q=" + value + " m^3/sec である｡",
-// "ゆえに水深は、 h=" + value + " m である｡" or "ゆえに" + slopeNoun + "は、 I=" +
-// value + " である｡". value is the solved quantity as the window shows it.
+// "ゆえに水深は、 h=" + value + " m である｡", "ゆえに" + slopeNoun + "は、 I=" +
+// value + " である｡" or "ゆえに管径は、 D=" + value + " m である｡". value is the
+// solved quantity as the window shows it.
 void PutConclusion(ReportLineSink& sink, ReportTarget target, const QString& value,
                    const QString& slopeNoun = QStringLiteral("勾配"));
 
@@ -145,7 +149,7 @@ struct FreeboardChoice {
 void PutFreeboardBlock(ReportLineSink& sink, const FreeboardChoice& choice, const QString& fbText);
 
 // Whether the critical-flow reference values are printed: targets depth and
-// slope only, the box checked, the run's own flow not critical, and values
+// slope only (never discharge or diameter), the box checked, the run's own flow not critical, and values
 // found by the run. A search that ended with a tip leaves cH and cI at 0,
 // and 1/cI could not be printed.
 bool WantsCriticalBlock(ReportTarget target, bool checked, const ReportValues& values);

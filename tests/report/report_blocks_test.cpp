@@ -99,6 +99,7 @@ TEST_F(CriticalBlockTest, PrintedForDepthAndSlopeTargetsWhenChecked) {
   EXPECT_TRUE(WantsCriticalBlock(ReportTarget::Depth, true, values));
   EXPECT_TRUE(WantsCriticalBlock(ReportTarget::Slope, true, values));
   EXPECT_FALSE(WantsCriticalBlock(ReportTarget::Discharge, true, values));
+  EXPECT_FALSE(WantsCriticalBlock(ReportTarget::Diameter, true, values));
   EXPECT_FALSE(WantsCriticalBlock(ReportTarget::Depth, false, values));
   store.Set("Frtext", u"(限界流)");
   EXPECT_FALSE(WantsCriticalBlock(ReportTarget::Depth, true, values));
@@ -148,4 +149,37 @@ TEST(RunReportBuilder, ATextWhereANumberIsNeeded) {
   EXPECT_FALSE(RunReportBuilder([&] { values.Number("cH"); }));
   ASSERT_EQ(errors.shown.size(), 1);
   EXPECT_TRUE(errors.shown[0].startsWith(QStringLiteral("Err : 102\n")));
+}
+
+// The words of each target, as the report contents give them.
+TEST(TargetLines, HeadingMethodAndConclusionOfEachTarget) {
+  struct Row {
+    ReportTarget target;
+    std::vector<CollectedLine> lines;
+  };
+  const Row rows[] = {
+      {ReportTarget::Discharge,
+       {{K::Heading, "流量　Qの計算"}, {K::Sentence, "F により流量を算出する｡"}, {K::Item, ""},
+        {K::Sentence, "ゆえに計算流量は、 Q=1.5 m^3/sec である｡"}}},
+      {ReportTarget::Depth,
+       {{K::Heading, "水深　hの計算"}, {K::Sentence, "水深を h=0.25m と仮定すれば、F により、"}, {K::Item, ""},
+        {K::Sentence, "ゆえに水深は、 h=1.5 m である｡"}}},
+      {ReportTarget::Slope,
+       {{K::Heading, "水路勾配　Iの計算"}, {K::Sentence, "水路勾配を I=0.25 と仮定すれば、F により、"}, {K::Item, ""},
+        {K::Sentence, "ゆえに勾配は、 I=1.5 である｡"}}},
+      {ReportTarget::Diameter,
+       {{K::Heading, "管径　Dの計算"}, {K::Formula, "管径を D=0.25m と仮定すれば、F により、"}, {K::Item, ""},
+        {K::Sentence, "ゆえに管径は、 D=1.5 m である｡"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.target));
+    LineCollector sink;
+    PutTargetHeading(sink, row.target);
+    PutMethodSentence(sink, row.target, "F", "0.25");
+    PutConclusion(sink, row.target, "1.5");
+    EXPECT_EQ(sink.lines, row.lines);
+  }
+  LineCollector hood;
+  PutConclusion(hood, ReportTarget::Slope, "1/500", "水路勾配");
+  EXPECT_EQ(hood.lines.front().text, QStringLiteral("ゆえに水路勾配は、 I=1/500 である｡"));
 }

@@ -183,10 +183,13 @@ TEST_F(ComposerTest, AFormulaBelowTheLimitStaysWholeWithItsSpaces) {
   EXPECT_EQ(composer.Row(), 3);
 }
 
+// A formula too wide for the room left of the value column.
+const QString kWideFormula =
+    QStringLiteral("流　　速 V  = (23+1/n+0.00155/I)・(R・I)^(1/2)/{1+(23+0.00155/I)・n/R^(1/2)}") +
+    QStringLiteral(" + (23+1/n+0.00155/I)・(R・I)^(1/2)/{1+(23+0.00155/I)・n/R^(1/2)}");
+
 TEST_F(ComposerTest, ATooWideFormulaIsSplitAtAnOperatorAndTheValueSharesTheSecondRow) {
-  const QString formula =
-      QStringLiteral("流　　速 V  = (23+1/n+0.00155/I)・(R・I)^(1/2)/{1+(23+0.00155/I)・n/R^(1/2)}") +
-      QStringLiteral(" + (23+1/n+0.00155/I)・(R・I)^(1/2)/{1+(23+0.00155/I)・n/R^(1/2)}");
+  const QString& formula = kWideFormula;
   Put(K::Title, "t");
   Put(K::Formula, formula);
   Put(K::Value, "=    1.000  (m/sec)");
@@ -248,4 +251,18 @@ TEST(ReportMarkupSpans, ExplicitTagsInAnyCase) {
   EXPECT_EQ(m.superscripts[0].text, QStringLiteral("x"));
   EXPECT_DOUBLE_EQ(m.subscripts[0].offsetMm, MeasureText(font, "a").width() * 15 / 56.7);
   EXPECT_DOUBLE_EQ(m.superscripts[0].offsetMm, MeasureText(font, "a  b").width() * 15 / 56.7);
+}
+
+// The continuation of a formula split on the last row lands on row R; the
+// value after it opens the next page.
+TEST_F(ComposerTest, AValueAfterAContinuationOnTheLastRowOpensANewPage) {
+  Put(K::Title, "t");
+  for (int i = 3; i <= 71; ++i) Put(K::Item, "x");
+  Put(K::Formula, kWideFormula);  // rows 72 and 73
+  EXPECT_EQ(composer.Row(), 73);
+  EXPECT_EQ(composer.PageCount(), 1);
+  Put(K::Value, "= 1");
+  EXPECT_EQ(composer.PageCount(), 2);
+  const std::vector<RecordingView> views = Pages();
+  EXPECT_EQ(views[1].Label("= 1")->p, QPoint(MmToDevice(150), Y(4)));
 }

@@ -88,6 +88,7 @@ TEST(CalcJson, UnusableInputIsRefused) {
       {"no gravity", R"({"section": "OPEN", "settings": {"g": 0}})", "\"g\""},
       {"precision too low", R"({"section": "OPEN", "settings": {"CompKeta": 2}})", "CompKeta"},
       {"bad unit", R"({"section": "OPEN", "panel": {"utxtO_I.Subtext_Right": "x"}})", "utxtO_I"},
+      {"title not a text", R"({"section": "OPEN", "title": 3})", "\"title\""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
