@@ -82,6 +82,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   ConnectSectionDrawing();
   ApplyAutoCalcState();
   SetOutputCommandsEnabled(false);
+  InstallReportDefaults();
 
   // Every check box and list of the window reports to it, except the shape
   // list and the parts inside the input boxes.
@@ -151,6 +152,8 @@ void frmMain::CreateActions() {
           this, &frmMain::Command_File_Export);
   connect(add("mnuFile_Clipboard", QStringLiteral("計算書を画像ファイルとしてクリップボードに転送(&C)")),
           &QAction::triggered, this, &frmMain::Command_File_Clipboard);
+  connect(add("mnuFile_Pdf", QStringLiteral("計算書をPDFとして保存(&D)")), &QAction::triggered, this,
+          &frmMain::Command_File_SavePdf);
   connect(add("mnuFile_Close", QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QWidget::close);
   connect(add("mnuRun_Calc", QStringLiteral("計算実行(&R)"), QKeySequence(Qt::Key_F9)), &QAction::triggered,
           this, [this] { RunCalc(true); });
@@ -216,6 +219,7 @@ void frmMain::CreateMenus() {
   file->addAction(Action(QStringLiteral("mnuFile_Print")));
   file->addSeparator();
   file->addAction(Action(QStringLiteral("mnuFile_Export")));
+  file->addAction(Action(QStringLiteral("mnuFile_Pdf")));
   file->addAction(Action(QStringLiteral("mnuFile_Clipboard")));
   file->addSeparator();
   file->addAction(Action(QStringLiteral("mnuFile_Close")));
@@ -278,8 +282,8 @@ void frmMain::ApplyAutoCalcState() {
 // Print preview, print, export and clipboard, menu items and toolbar
 // buttons together: enabled exactly while valid results are shown.
 void frmMain::SetOutputCommandsEnabled(bool on) {
-  for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Clipboard",
-                           "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD"})
+  for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Pdf",
+                           "mnuFile_Clipboard", "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD"})
     Action(QLatin1String(name))->setEnabled(on);
 }
 
@@ -594,30 +598,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Commands ---
-// The report commands first let the box being edited finish; composing and
-// sending the report belongs to the report output.
-
-void frmMain::Command_File_PrintSetting() {}
-
-void frmMain::Command_File_Preview() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Print() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Export() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Clipboard() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
+// The report commands are in frm_main_report.cpp.
 
 // After the settings dialog a shown result is recomputed with the new
 // settings; otherwise the results are reset. Either way, whichever button
