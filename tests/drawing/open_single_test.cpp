@@ -210,3 +210,26 @@ TEST_F(OpenSingleTest, DrawingsWriteAsEmfAndPng) {
     EXPECT_EQ(WriteRecordingFile(rec, base + QStringLiteral(".png")), QString());
   }
 }
+
+// A haunch taller than the walls drawn 1.5 h high (B 0.6, Hh 1.0, Hw 0.2,
+// h 0.05): the haunch sets the drawing's height, so walls, haunch and their
+// dimensions stay on the canvas.
+TEST_F(OpenSingleTest, HaunchTallerThanTheWallsStaysOnTheCanvas) {
+  Check("chkO_Hanti");
+  Set("utxtO_H", "0.05");
+  Set("utxtO_Ma_1", "0");
+  Set("utxtO_Ba", "0.6");
+  Set("utxtO_Hh", "1.0");
+  Set("utxtO_Hw", "0.2");
+  Set("utxtO_Na_1", "0.015");
+  const RecordingView v = ViewOf(DrawMode::Result);
+  ASSERT_FALSE(v.segments.empty());
+  for (const SegmentView& s : v.segments) {
+    EXPECT_GE(std::min(s.a.y(), s.b.y()), 0);
+    EXPECT_LE(std::max(s.a.y(), s.b.y()), 246);
+  }
+  const LabelView* hh = v.Label(QStringLiteral("Hh=1.000m"));
+  ASSERT_NE(hh, nullptr);
+  EXPECT_GE(hh->p.y(), 0);
+  EXPECT_LE(hh->p.y(), 246);
+}
