@@ -154,9 +154,5 @@ TEST_F(OpenCompoundTest, TallHaunchStaysOnTheCanvas) {
   Set("utxtO_Hw", "0.2");
   Set("utxtO_H", "0.1");
   const RecordingView v = ViewOf(DrawMode::Result);
-  for (const SegmentView& s : v.segments) {
-    EXPECT_GE(std::min(s.a.y(), s.b.y()), 0);
-    EXPECT_LE(std::max(s.a.y(), s.b.y()), 246);
-  }
-  for (const LabelView& l : v.labels) EXPECT_GE(l.p.y(), 0) << l.text.toStdString();
+  EXPECT_TRUE(QRect(0, 0, 397, 247).contains(v.Extent())) << v.Extent().top() << " " << v.Extent().bottom();
 }

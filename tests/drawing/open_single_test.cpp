@@ -223,13 +223,6 @@ TEST_F(OpenSingleTest, HaunchTallerThanTheWallsStaysOnTheCanvas) {
   Set("utxtO_Hw", "0.2");
   Set("utxtO_Na_1", "0.015");
   const RecordingView v = ViewOf(DrawMode::Result);
-  ASSERT_FALSE(v.segments.empty());
-  for (const SegmentView& s : v.segments) {
-    EXPECT_GE(std::min(s.a.y(), s.b.y()), 0);
-    EXPECT_LE(std::max(s.a.y(), s.b.y()), 246);
-  }
-  const LabelView* hh = v.Label(QStringLiteral("Hh=1.000m"));
-  ASSERT_NE(hh, nullptr);
-  EXPECT_GE(hh->p.y(), 0);
-  EXPECT_LE(hh->p.y(), 246);
+  EXPECT_TRUE(QRect(0, 0, 397, 247).contains(v.Extent())) << v.Extent().top() << " " << v.Extent().bottom();
+  EXPECT_NE(v.Label(QStringLiteral("Hh=1.000m")), nullptr);
 }

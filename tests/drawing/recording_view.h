@@ -75,6 +75,18 @@ struct RecordingView {
       if (l.text == text) return &l;
     return nullptr;
   }
+  // The bounds of every segment end, polygon point, label anchor and box.
+  QRect Extent() const {
+    QRect r;
+    const auto add = [&r](QPoint p) { r |= QRect(p, QSize(1, 1)); };
+    for (const SegmentView& s : segments) add(s.a), add(s.b);
+    for (const PolygonView& p : polygons)
+      for (const QPoint& q : p.points) add(q);
+    for (const LabelView& l : labels) add(l.p);
+    for (const BoxView& b : boxes) add(b.box.topLeft()), add(b.box.bottomRight());
+    for (const BoxView& b : ellipses) add(b.box.topLeft()), add(b.box.bottomRight());
+    return r;
+  }
   std::vector<ArcView> ArcsWithPenWidth(int width) const {
     std::vector<ArcView> out;
     for (const ArcView& a : arcs)
