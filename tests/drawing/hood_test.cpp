@@ -8,11 +8,6 @@
 
 namespace {
 
-QStringList Sorted(QStringList l) {
-  l.sort();
-  return l;
-}
-
 const QRgb kGrey = qRgb(128, 128, 128);
 
 // r 1, BH 1.8, H 2.5, B 1.6, K 2: a partial hood over walls and an arched

@@ -8,11 +8,6 @@
 
 namespace {
 
-QStringList Sorted(QStringList l) {
-  l.sort();
-  return l;
-}
-
 const QRgb kGrey = qRgb(128, 128, 128);
 
 // r 1, K 2, water 0.6 m deep (against the side arcs).

@@ -8,11 +8,6 @@
 
 namespace {
 
-QStringList Sorted(QStringList l) {
-  l.sort();
-  return l;
-}
-
 class OpenCompoundTest : public DrawingTest {
  protected:
   void SetUp() override {

@@ -11,11 +11,6 @@
 
 namespace {
 
-QStringList Sorted(QStringList l) {
-  l.sort();
-  return l;
-}
-
 // Outline segments (pen of width 2) that are not empty.
 std::vector<SegmentView> Outline(const RecordingView& v) {
   std::vector<SegmentView> out;

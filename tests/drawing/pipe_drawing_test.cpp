@@ -9,11 +9,6 @@
 
 namespace {
 
-QStringList Sorted(QStringList l) {
-  l.sort();
-  return l;
-}
-
 // The depth methods of the pipe panel, by list index.
 const char* const kMethods[] = {"管径", "最大流下流量", "管径×90%", "管径×80%", "管径-0.6m", "直接入力"};
 

@@ -189,3 +189,9 @@ inline int LargestCoordinate(const Recording& rec) {
   }
   return most;
 }
+
+// Label texts in a stable order, for comparing the set a drawing shows.
+inline QStringList Sorted(QStringList l) {
+  l.sort();
+  return l;
+}
