@@ -167,9 +167,11 @@ inline RecordingView View(const Recording& rec) {
 
 // The largest distance of any coordinate the recording passes (points,
 // boxes, clip shapes) from the origin, along either axis.
-inline int LargestCoordinate(const Recording& rec) {
-  int most = 0;
-  const auto see = [&](QPoint p) { most = std::max({most, std::abs(p.x()), std::abs(p.y())}); };
+inline long long LargestCoordinate(const Recording& rec) {
+  long long most = 0;
+  const auto see = [&](QPoint p) {
+    most = std::max({most, std::llabs(p.x()), std::llabs(p.y())});
+  };
   const auto box = [&](int l, int t, int r, int b) { see(QPoint(l, t)), see(QPoint(r, b)); };
   for (const RecordOp& op : rec.ops) {
     if (auto o = std::get_if<rec::MoveTo>(&op)) see(o->p);
