@@ -25,7 +25,8 @@ class HoodTest : public DrawingTest {
   RecordingView Hood(DrawMode mode) { return ViewOf(mode, 2); }
   static const ArcView* ArcAround(const RecordingView& v, QPoint centre) {
     for (const ArcView& a : v.arcs)
-      if (a.box.center() == centre || (a.box.topLeft() + a.box.bottomRight()) / 2 == centre) return &a;
+      if (a.box.center() == centre || (a.box.topLeft() + a.box.bottomRight()) / 2 == centre)
+        return &a;
     return nullptr;
   }
 };
@@ -70,8 +71,8 @@ TEST_F(HoodTest, WorkedCaseOutlineWaterAndLabels) {
   EXPECT_EQ(surface.a, QPoint(121, 58));
   EXPECT_EQ(surface.b, QPoint(219, 58));
 
-  EXPECT_EQ(Sorted(v.Texts()), Sorted({"r1=1.000m", "k・r=2.000m", "BH=1.800m", "B=1.600m",
-                                       "H=2.500m", "h=2.200m"}));
+  EXPECT_EQ(Sorted(v.Texts()),
+            Sorted({"r1=1.000m", "k・r=2.000m", "BH=1.800m", "B=1.600m", "H=2.500m", "h=2.200m"}));
   // The hood radius runs to the hood's right end; its label stands at
   // pi/2 - theta_s = 25.8 -> 26 degrees in the middle of it.
   const LabelView* r1 = v.Label(QStringLiteral("r1=1.000m"));
@@ -106,7 +107,8 @@ TEST_F(HoodTest, ReportMarksTheWaterAngleInItsZone) {
       EXPECT_NE(v.Label(QString::fromUtf8(text)), nullptr) << text;
     int edgeRadii = 0;
     for (const SegmentView& s : v.segments)
-      edgeRadii += !s.defaultPen && s.pen.color == kGrey && s.a == row.centre && s.b.y() == v.SegmentsWithPenWidth(1).at(0).a.y();
+      edgeRadii += !s.defaultPen && s.pen.color == kGrey && s.a == row.centre &&
+                   s.b.y() == v.SegmentsWithPenWidth(1).at(0).a.y();
     if (*row.angle) {
       EXPECT_NE(v.Label(QString::fromUtf8(row.angle)), nullptr);
       EXPECT_EQ(edgeRadii, 1);
@@ -131,7 +133,8 @@ TEST_F(HoodTest, FlatInvertIsAStraightBottom) {
     EXPECT_EQ(outline[0].b, QPoint(224, 208));
     for (const LabelView& l : v.labels) {
       EXPECT_FALSE(l.text.startsWith(QStringLiteral("k・r")));
-      EXPECT_FALSE(l.text.startsWith(QStringLiteral("H1")) || l.text.startsWith(QStringLiteral("H2")));
+      EXPECT_FALSE(l.text.startsWith(QStringLiteral("H1")) ||
+                   l.text.startsWith(QStringLiteral("H2")));
       EXPECT_FALSE(l.text.startsWith(QStringLiteral("ShitaB")));
     }
   }
@@ -147,7 +150,8 @@ TEST_F(HoodTest, SemicircularHood) {
   EXPECT_EQ(v.Label(QStringLiteral("r1=1.000m"))->font.escapement, 450);
   int dashedRadii = 0;
   for (const SegmentView& s : v.segments)
-    if (!s.defaultPen && s.pen.style == LinePenStyle::Dash && (s.a == QPoint(170, 106) || s.b == QPoint(170, 106)))
+    if (!s.defaultPen && s.pen.style == LinePenStyle::Dash &&
+        (s.a == QPoint(170, 106) || s.b == QPoint(170, 106)))
       ++dashedRadii;
   EXPECT_EQ(dashedRadii, 2);
   for (const LabelView& l : v.labels) EXPECT_FALSE(l.text.startsWith(QStringLiteral("Shita=")));
@@ -180,14 +184,14 @@ TEST_F(HoodTest, EmptySketchShowsSymbolsAndWaterAtHalfHeight) {
   // stands at mid-height.
   EXPECT_EQ(v.Label(QStringLiteral("k・r"))->p.y(), 123);
   bool fromAbove = false;
-  for (const SegmentView& s : v.segments) fromAbove |= !s.defaultPen && s.pen.color == kGrey && s.a.y() == 38 - 17;
+  for (const SegmentView& s : v.segments)
+    fromAbove |= !s.defaultPen && s.pen.color == kGrey && s.a.y() == 38 - 17;
   EXPECT_TRUE(fromAbove);
-
 }
 
 TEST_F(HoodTest, BlackAndWhiteReportShowsTheWaterMark) {
   const RecordingView v = Hood(DrawMode::Report);  // "ImageColor" defaults to "0"
-  EXPECT_EQ(v.boxes.size(), 1u);  // the frame
+  EXPECT_EQ(v.boxes.size(), 1u);                   // the frame
   EXPECT_TRUE(v.clips.empty());
   int tips = 0;
   for (const SegmentView& s : v.segments) tips += s.defaultPen && s.a == QPoint(170, 58);

@@ -99,9 +99,8 @@ TEST_F(HorseshoeTest, ReportMarksTheWaterAngleInItsZone) {
     const char* angle;  // "" for none
     QPoint centre;
   };
-  const Row rows[] = {{"0.1", "θh=0.318(rad)", {170, 38}},
-                      {"0.6", "", {}},
-                      {"1.5", "θh=1.047(rad)", {170, 123}}};
+  const Row rows[] = {
+      {"0.1", "θh=0.318(rad)", {170, 38}}, {"0.6", "", {}}, {"1.5", "θh=1.047(rad)", {170, 123}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
     Set("utxtB_H", row.depth);

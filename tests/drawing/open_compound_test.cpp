@@ -115,9 +115,8 @@ TEST_F(OpenCompoundTest, SketchShowsSymbolsAndZonesOfThePlaceholderDepth) {
   panel.texts.clear();
   const RecordingView v = ViewOf(DrawMode::Sketch);
   EXPECT_TRUE(v.polygons.empty());
-  EXPECT_EQ(Sorted(v.Texts()),
-            Sorted({"Ba", "Bb", "Bb", "Sh", "1:ma1", "1:ma2", "1:mb", "1:mb", "na", "na", "na",
-                    "nb", "nb", "nb", "nb", "a", "b", "b"}));
+  EXPECT_EQ(Sorted(v.Texts()), Sorted({"Ba", "Bb", "Bb", "Sh", "1:ma1", "1:ma2", "1:mb", "1:mb",
+                                       "na", "na", "na", "nb", "nb", "nb", "nb", "a", "b", "b"}));
 
   Check("chkO_Syousai");
   const RecordingView detailed = ViewOf(DrawMode::Sketch);
@@ -149,5 +148,6 @@ TEST_F(OpenCompoundTest, TallHaunchStaysOnTheCanvas) {
   Set("utxtO_Hw", "0.2");
   Set("utxtO_H", "0.1");
   const RecordingView v = ViewOf(DrawMode::Result);
-  EXPECT_TRUE(QRect(0, 0, 397, 247).contains(v.Extent())) << v.Extent().top() << " " << v.Extent().bottom();
+  EXPECT_TRUE(QRect(0, 0, 397, 247).contains(v.Extent()))
+      << v.Extent().top() << " " << v.Extent().bottom();
 }

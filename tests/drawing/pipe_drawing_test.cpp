@@ -10,7 +10,8 @@
 namespace {
 
 // The depth methods of the pipe panel, by list index.
-const char* const kMethods[] = {"管径", "最大流下流量", "管径×90%", "管径×80%", "管径-0.6m", "直接入力"};
+const char* const kMethods[] = {"管径",     "最大流下流量", "管径×90%",
+                                "管径×80%", "管径-0.6m",    "直接入力"};
 
 class PipeDrawingTest : public DrawingTest {
  protected:
@@ -59,7 +60,8 @@ TEST_F(PipeDrawingTest, WorkedCaseOutlineWaterAndLabels) {
   EXPECT_EQ(surface->a, QPoint(113, 66));
   EXPECT_EQ(surface->b, QPoint(264, 66));
   bool diagonal = false;
-  for (const SegmentView& s : v.segments) diagonal |= s.a == QPoint(256, 56) && s.b == QPoint(122, 190);
+  for (const SegmentView& s : v.segments)
+    diagonal |= s.a == QPoint(256, 56) && s.b == QPoint(122, 190);
   EXPECT_TRUE(diagonal);
 
   EXPECT_EQ(Sorted(v.Texts()), Sorted({"D=1.200m", "n=0.013", "h=0.960m"}));
@@ -134,7 +136,7 @@ TEST_F(PipeDrawingTest, DepthsTheMethodsCannotGiveDrawNoWater) {
     int method;
     const char* D;
     const char* I;
-    const char* water;  // expected depth label, or "" for none
+    const char* water;     // expected depth label, or "" for none
     const char* diameter;  // its label
   };
   // Without a slope the depth of maximum discharge is taken as 0.938 D; a
