@@ -197,3 +197,34 @@ TEST_F(HoodTest, BlackAndWhiteReportShowsTheWaterMark) {
   for (const SegmentView& s : v.segments) tips += s.defaultPen && s.a == QPoint(170, 58);
   EXPECT_EQ(tips, 2);  // two strokes from the tip on the surface
 }
+
+// The report's extra labels of the worked case at 2.2 m (by hand, see the
+// worked case): H1 and H2 5 mm right of the hood (170 + 61.2 + 19 -> 250) at
+// the middle of their heights (196.65 - 60.14, 208 - 5.68); the angle marks'
+// labels at half their angle on arcs of radius r/5 = 13.6 around the hood
+// centre (170, 106) and, as K r - H + r/5 < 0, around the invert centre
+// (170, 72).
+TEST_F(HoodTest, ReportLabelAnchors) {
+  struct Row {
+    const char* text;
+    QPoint at;
+    uint32_t align;
+    int escapement;
+  };
+  const Row rows[] = {
+      {"H1=1.769m", {250, 137}, kAlignBottom | kAlignCenter, 900},
+      {"H2=0.167m", {250, 202}, kAlignBottom | kAlignCenter, 900},
+      {"Shita=1.120(rad)", {177, 94}, kAlignBottom | kAlignLeft, 0},
+      {"ShitaB=0.412(rad)", {167, 85}, kAlignTop | kAlignRight, 0},
+      {"Shitah=0.795(rad)", {165, 93}, kAlignBottom | kAlignRight, 0},
+  };
+  const RecordingView v = Hood(DrawMode::Report);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const LabelView* l = v.Label(QString::fromLatin1(row.text));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->p, row.at);
+    EXPECT_EQ(l->align, row.align);
+    EXPECT_EQ(l->font.escapement, row.escapement);
+  }
+}

@@ -161,3 +161,35 @@ TEST_F(HorseshoeTest, DepthAboveTheCrownIsDrawnAtHalfHeight) {
   EXPECT_EQ(v.boxes.at(0).box.top(), 123);
   EXPECT_NE(v.Label(QStringLiteral("h=1.000m")), nullptr);
 }
+
+// The report's extra labels at 1.5 m (by hand, see the worked case): H1 and
+// H2 10 mm right of the section (170 + 85 + 38) at the middle of their
+// heights (192.94 - 34.97, 208 - 7.53); the theta_B marks at half the angle
+// on arcs of radius K r' - 2 r' + r'/5 = 17 around the invert centre
+// (170, 38) and the right side arc's centre (85, 123); the water angle
+// acos 0.5 at half its angle around the springline centre (170, 123).
+TEST_F(HorseshoeTest, ReportLabelAnchors) {
+  Set("utxtB_H", "1.5");
+  struct Row {
+    const char* text;
+    QPoint at;
+    uint32_t align;
+  };
+  const Row rows[] = {
+      {"H1=0.823m", {293, 158}, kAlignBottom | kAlignCenter},
+      {"H2=0.177m", {293, 200}, kAlignBottom | kAlignCenter},
+      {"θh=1.047(rad)", {162, 108}, kAlignBottom | kAlignRight},  // x 161.5, halves to even
+  };
+  const RecordingView v = Horseshoe(DrawMode::Report);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const LabelView* l = v.Label(QString::fromUtf8(row.text));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->p, row.at);
+    EXPECT_EQ(l->align, row.align);
+  }
+  std::vector<QPoint> thetaB;
+  for (const LabelView& l : v.labels)
+    if (l.text == QStringLiteral("θB=0.424(rad)")) thetaB.push_back(l.p);
+  EXPECT_EQ(thetaB, (std::vector<QPoint>{{166, 55}, {102, 127}}));
+}
