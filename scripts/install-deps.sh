@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   libuemf-dev
   clang libclang-rt-14-dev
+  poppler-utils
 )
 
 missing=()

@@ -22,7 +22,7 @@ struct CalcRequest {
   bool explicitRun = true;
   CalcSettings settings;
   PanelModel panel;  // start-up state overlaid with the request's controls
-  QString title;
+  QString title;  // the report title box
 };
 
 // Why a request was refused, in English for rillo3calc's standard error and

@@ -83,6 +83,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   ConnectSectionDrawing();
   ApplyAutoCalcState();
   SetOutputCommandsEnabled(false);
+  InstallReportDefaults();
 
   // Every check box and list of the window reports to it, except the shape
   // list and the parts inside the input boxes.
@@ -124,7 +125,7 @@ void frmMain::ConnectSectionDrawing() {
   picAnser_->Picture()->SetPainter([this](QPainter& painter, double widthMm, double heightMm,
                                           SectionPicture::Mode mode) {
     const PanelModel panel = BuildPanelModel();
-    const DrawingSources sources{Calctype(), panel, results_, store_};
+    const DrawingSources sources{Calctype(), panel, results_, store_, Settings()};
     DrawSectionImage(painter, 0, 0, widthMm, heightMm,
                      mode == SectionPicture::Mode::Result ? DrawMode::Result : DrawMode::Sketch, sources);
   });
@@ -152,6 +153,8 @@ void frmMain::CreateActions() {
           this, &frmMain::Command_File_Export);
   connect(add("mnuFile_Clipboard", QStringLiteral("計算書を画像ファイルとしてクリップボードに転送(&C)")),
           &QAction::triggered, this, &frmMain::Command_File_Clipboard);
+  connect(add("mnuFile_Pdf", QStringLiteral("計算書をPDFとして保存(&D)")), &QAction::triggered, this,
+          &frmMain::Command_File_SavePdf);
   connect(add("mnuFile_Close", QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QWidget::close);
   connect(add("mnuRun_Calc", QStringLiteral("計算実行(&R)"), QKeySequence(Qt::Key_F9)), &QAction::triggered,
           this, [this] { RunCalc(true); });
@@ -224,6 +227,7 @@ void frmMain::CreateMenus() {
   file->addAction(Action(QStringLiteral("mnuFile_Print")));
   file->addSeparator();
   file->addAction(Action(QStringLiteral("mnuFile_Export")));
+  file->addAction(Action(QStringLiteral("mnuFile_Pdf")));
   file->addAction(Action(QStringLiteral("mnuFile_Clipboard")));
   file->addSeparator();
   file->addAction(Action(QStringLiteral("mnuFile_Close")));
@@ -289,8 +293,9 @@ void frmMain::ApplyAutoCalcState() {
 // buttons together, and the rating table: enabled exactly while valid
 // results are shown.
 void frmMain::SetOutputCommandsEnabled(bool on) {
-  for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Clipboard",
-                           "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD", "mnuRun_Rating"})
+  for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Pdf",
+                           "mnuFile_Clipboard", "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD",
+                           "mnuRun_Rating"})
     Action(QLatin1String(name))->setEnabled(on);
 }
 
@@ -605,30 +610,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Commands ---
-// The report commands first let the box being edited finish; composing and
-// sending the report belongs to the report output.
-
-void frmMain::Command_File_PrintSetting() {}
-
-void frmMain::Command_File_Preview() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Print() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Export() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Clipboard() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
+// The report commands are in frm_main_report.cpp.
 
 // After the settings dialog a shown result is recomputed with the new
 // settings; otherwise the results are reset. Either way, whichever button

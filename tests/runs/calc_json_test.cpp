@@ -91,6 +91,7 @@ TEST(CalcJson, UnusableInputIsRefused) {
       {"another format", R"({"format": "table", "section": "OPEN"})", "\"format\""},
       {"newer version", R"({"format": "rillo3-calculation", "version": 2, "section": "OPEN"})", "version 2"},
       {"title not a text", R"({"section": "OPEN", "title": ["a"]})", "\"title\""},
+      {"title a number", R"({"section": "OPEN", "title": 3})", "\"title\""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
