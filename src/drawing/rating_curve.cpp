@@ -212,3 +212,30 @@ Recording RecordRatingCurve(const RatingTable& t, double widthMm, double heightM
             x + (right ? -1 : 1) * MmToDevice(2), y + MmToDevice(1.5), OperatingPointLabel(t));
   return canvas->Finish();
 }
+
+Recording RecordRatingSheet(const RatingTable& t, const QString& title) {
+  const QSize size = CanvasSize(210, 297);
+  auto page = CreateRecordingSurface(size.width(), size.height());
+  RecordingSurface& s = *page;
+  const int left = MmToDevice(20);
+  StyleFont heading = LabelFont();
+  heading.size = 14;
+  DrawLabel(s, heading, 0, kAlignLeft | kAlignTop, left, MmToDevice(20), QStringLiteral("水位流量曲線"), true);
+  StyleFont text = LabelFont();
+  text.size = 10;
+  if (!title.isEmpty()) DrawLabel(s, text, 0, kAlignLeft | kAlignTop, left, MmToDevice(30), title);
+  s.PlayRecording(RecordRatingCurve(t), left, MmToDevice(40));
+  QStringList lines{t.formula == FlowFormula::Manning ? QStringLiteral("マニング公式")
+                                                      : QStringLiteral("ガンギレー・クッター公式"),
+                    OperatingPointLabel(t)};
+  if (t.hCritical) lines << CriticalDepthLabel(t);
+  if (t.hMaxDischarge)
+    lines << MaxDischargeDepthLabel(t) + QStringLiteral(" Qmax=") + RoundText_Q(t.qMax, t.settings) +
+                 QStringLiteral("m3/sec");
+  double y = 40 + kRatingCurveHeightMm + 8;
+  for (const QString& line : lines) {
+    DrawLabel(s, text, 0, kAlignLeft | kAlignTop, left, MmToDevice(y), line);
+    y += 6;
+  }
+  return page->Finish();
+}

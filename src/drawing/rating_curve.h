@@ -44,3 +44,8 @@ QString MaxDischargeDepthLabel(const RatingTable& table);
 // gives the axes and the text "表示できる水深がありません".
 Recording RecordRatingCurve(const RatingTable& table, double widthMm = kRatingCurveWidthMm,
                             double heightMm = kRatingCurveHeightMm);
+
+// The curve on an A4 portrait page (210 x 297 mm, the size of the report's
+// pages) for printing and PDF: the heading "水位流量曲線", the calculation
+// title, the curve at its own size and the marks in words below it.
+Recording RecordRatingSheet(const RatingTable& table, const QString& title);

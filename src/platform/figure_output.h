@@ -11,10 +11,10 @@
 class QMimeData;
 
 // Writes the figure by the file's extension: ".png" an image at 96 dpi on
-// white, ".emf" an enhanced metafile, ".pdf" a vector PDF page of the
-// figure's own size with the document title. Empty text on success, else
-// the reason in Japanese.
-QString SaveFigure(const Recording& figure, const QString& path, const QString& title);
+// white, ".emf" an enhanced metafile. Empty text on success, else the
+// reason. (A figure goes into a PDF on a page of its own, through the page
+// PDF writer of page_output.h.)
+QString SaveFigure(const Recording& figure, const QString& path);
 
 // The figure for the clipboard: the EMF bytes under the metafile formats
 // other programs paste, and its image.

@@ -54,14 +54,3 @@ std::optional<std::vector<Recording>> ComposeReport(const ReportSources& sources
   }
   return pages;
 }
-
-PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome) {
-  PanelModel shown = panel;
-  for (const auto& [control, text] : outcome.writes) shown.texts[control] = text;
-  for (const EchoLabelField& echo : EchoLabelFields()) {
-    const bool written = std::any_of(outcome.writes.begin(), outcome.writes.end(),
-                                     [&](const auto& w) { return w.first == echo.name; });
-    if (!written) shown.texts[echo.name] = SlopeEcho(shown.Text(echo.box), shown.RightSubtext(echo.box));
-  }
-  return shown;
-}

@@ -10,6 +10,7 @@
 
 #include "platform/recording.h"
 #include "report/report_lines.h"
+#include "runs/run_calc.h"  // PanelAfterRun
 
 struct RunOutcome;
 
@@ -33,7 +34,3 @@ double ReportDrawingHeightMm(int rowsPerPage);
 std::optional<std::vector<Recording>> ComposeReport(const ReportSources& sources, int calcType,
                                                     const QString& title);
 
-// The panel as the window shows it after a run: the texts the run wrote back
-// (the solved quantity, the slope echo) over the panel it ran on, and the
-// echo label of each slope box filled in as the window keeps it.
-PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome);

@@ -312,12 +312,6 @@ bool BuildDefaultRatingTable(SectionType type, const PanelModel& shownPanel, con
                           DefaultRatingRange(section, store.Number("H"), steps), table, reason);
 }
 
-PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome) {
-  PanelModel shown = panel;
-  for (const auto& [control, text] : outcome.writes) shown.texts[control] = text;
-  return shown;
-}
-
 QString DepthBox(SectionType type) {
   switch (type) {
     case SectionType::Open: return QStringLiteral("utxtO_H");

@@ -120,10 +120,6 @@ bool BuildRatingTable(SectionType type, const PanelModel& shownPanel, const Calc
 bool BuildDefaultRatingTable(SectionType type, const PanelModel& shownPanel, const CalcSettings& settings,
                              const ResultStore& store, int steps, RatingTable& table, QString& reason);
 
-// The panel as the window shows it after a run: the texts the run wrote back
-// replace those of the boxes.
-PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome);
-
 // The panel of a run solving for target instead: the target's option selected;
 // for the pipe's targets Q and I the depth is taken from its box ("直接入力").
 PanelModel PanelWithTarget(SectionType type, const PanelModel& panel, CalcTarget target);

@@ -1,6 +1,10 @@
 #include "runs/run_calc.h"
 
+#include <algorithm>
+
 #include "engine/rounding.h"
+#include "runs/field_table.h"
+#include "runs/input_rules.h"
 #include "runs/hood_run.h"
 #include "runs/horseshoe_run.h"
 #include "runs/open_compound.h"
@@ -69,4 +73,15 @@ QStringList TargetBoxesToReset(SectionType type, const PanelModel& panel) {
     if (panel.Value(QLatin1String(t.box)) > 0) boxes << QLatin1String(t.box);
   }
   return boxes;
+}
+
+PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome) {
+  PanelModel shown = panel;
+  for (const auto& [control, text] : outcome.writes) shown.texts[control] = text;
+  for (const EchoLabelField& echo : EchoLabelFields()) {
+    const bool written = std::any_of(outcome.writes.begin(), outcome.writes.end(),
+                                     [&](const auto& w) { return w.first == echo.name; });
+    if (!written) shown.texts[echo.name] = SlopeEcho(shown.Text(echo.box), shown.RightSubtext(echo.box));
+  }
+  return shown;
 }

@@ -39,3 +39,8 @@ RunCalcResult RunCalc(bool explicitRun, SectionType type, const PanelModel& pane
 // the box of the selected target when it holds a number greater than 0.
 QStringList TargetBoxesToReset(SectionType type, const PanelModel& panel);
 
+// The panel as the window shows it after a run: the texts the run wrote back
+// (the solved quantity, the slope echo) over the panel it ran on, and the
+// echo label of each slope box filled in as the window keeps it. The drawing,
+// the report and the rating table read it.
+PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome);

@@ -20,6 +20,7 @@
 #include "engine/rounding.h"
 #include "platform/alerts.h"
 #include "platform/figure_output.h"
+#include "platform/page_output.h"
 #include "platform/prompts.h"
 #include "platform/recording_player.h"
 
@@ -206,7 +207,11 @@ QString frmRating::SaveCurve() {
                        QStringLiteral("PNG 画像 (*.png);;EMF ファイル (*.emf);;PDF ファイル (*.pdf)"),
                        QStringLiteral("png")});
   if (path.isEmpty()) return {};
-  const QString error = SaveFigure(curve_, path, QStringLiteral("水位流量曲線"));
+  const QString error =
+      path.endsWith(u".pdf", Qt::CaseInsensitive)
+          ? WritePagesPdf({RecordRatingSheet(table_, panel_.Text(QStringLiteral("utxtTitle")))}, path,
+                          QStringLiteral("水位流量曲線"))
+          : SaveFigure(curve_, path);
   if (!error.isEmpty()) {
     ShowErrorBox(error);
     return {};
