@@ -6,6 +6,8 @@
 #include "drawing/rating_curve.h"
 #include "drawing/recording_view.h"
 #include "drawing/toolkit.h"
+#include "platform/emf_check.h"
+#include "platform/emf_writer.h"
 #include "runs/field_table.h"
 #include "runs/run_calc.h"
 
@@ -117,7 +119,24 @@ TEST(RatingCurve, StaysOnItsCanvasAndReleasesItsObjects) {
     EXPECT_TRUE(v.endsWithStockObjects);
     EXPECT_EQ(v.Label(QStringLiteral("表示できる水深がありません")) != nullptr, t.rows.empty());
     EXPECT_EQ(SegmentsIn(v, kRatingDischargeColor, 2).empty(), t.rows.empty());
+    // What the EMF writer makes of it, an independent reader accepts.
+    EXPECT_EQ(CheckEmf(EmfBytes(rec)), QString());
   }
+}
+
+// The A4 sheet of the PDF: heading, title, the curve itself and the marks
+// in words, all on the page.
+TEST(RatingCurve, SheetCarriesTheCurveAndItsMarks) {
+  const RatingTable t = HorseshoeTable(1);
+  const Recording sheet = RecordRatingSheet(t, QStringLiteral("第１水路"));
+  EXPECT_EQ(QSize(sheet.width, sheet.height), QSize(MmToDevice(210), MmToDevice(297)));
+  const RecordingView v = View(sheet);
+  for (const QString& text : {QStringLiteral("水位流量曲線"), QStringLiteral("第１水路"),
+                              QStringLiteral("ガンギレー・クッター公式"), CriticalDepthLabel(t)})
+    EXPECT_TRUE(v.Label(text)) << text.toStdString();
+  EXPECT_EQ(Chain(SegmentsIn(v, kRatingDischargeColor, 2)).size() + 1, t.rows.size());
+  for (const LabelView& l : v.labels) EXPECT_TRUE(QRect(0, 0, sheet.width, sheet.height).contains(l.p));
+  EXPECT_EQ(v.created, v.deleted);
 }
 
 }  // namespace

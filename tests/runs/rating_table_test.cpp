@@ -298,10 +298,10 @@ TEST(RatingTable, CalculatorWritesTheTableOfTheRequest) {
       "utxtB_N1":"0.013","utxtB_N2":"0.014","utxtB_N3":"0.016","cboSiki":1}})";
   QTemporaryDir dir;
   const QString path = dir.filePath("rating.csv");
-  const auto calc = [&](const QStringList& args) {
+  const auto calc = [&](const QStringList& args, const QByteArray& json = {}) {
     QProcess p;
     p.start(QStringLiteral(RILLO3_CALC_EXE), args + QStringList{"-"});
-    p.write(request);
+    p.write(json.isEmpty() ? request : json);
     p.closeWriteChannel();
     p.waitForFinished(30000);
     return p.exitCode();
@@ -320,6 +320,12 @@ TEST(RatingTable, CalculatorWritesTheTableOfTheRequest) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), RatingCsv(t));
+
+  // A run with errors has no table to write.
+  QByteArray failing = request;
+  failing.replace(R"("utxtB_K":"3")", R"("utxtB_K":"0.5")");
+  EXPECT_EQ(calc({"--rating", dir.filePath("failed.csv")}, failing), 1);
+  EXPECT_FALSE(QFile::exists(dir.filePath("failed.csv")));
 
   for (const char* steps : {"0", "10001", "x"}) {
     SCOPED_TRACE(steps);
