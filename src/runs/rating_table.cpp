@@ -25,8 +25,8 @@ bool finiteRow(const RatingRow& r) {
   return r.A > 0 && r.P > 0;
 }
 
-// Fills the flow values of a row from its geometry with the Froude rule of
-// an open channel (every depth has a free surface).
+// The Froude number and regime of an open channel at the row's velocity:
+// every depth has a free surface.
 void openFroude(RatingRow& r, double g) {
   r.fr = Fr3(FroudeNumber(r.V, g, r.A, r.T));
   r.regime = RegimeText(r.fr);
@@ -60,6 +60,10 @@ std::function<bool(double, RatingRow&)> conduitRows(Conduit c, double g) {
   };
 }
 
+// x raised to whole millimetres on its decimal text, so that 1.5 x 2.2
+// (3.3000000000000003 in binary) stays 3.300.
+double upToMillimetres(double x) { return FormatDecimals(x, 3, DecimalRounding::Up).toDouble(); }
+
 QString csvField(const QString& text) {
   if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
   QString quoted = text;
@@ -91,7 +95,7 @@ bool RatingSection::Read(SectionType type, const PanelModel& shownPanel, const C
   maxDepth_ = nullptr;
   height_ = 0;
   conduit_ = type != SectionType::Open;
-  reason = QStringLiteral("入力値エラー");
+  reason = kUnreadable;
 
   if (type == SectionType::Open) {
     OpenInputs in;
@@ -224,12 +228,14 @@ std::optional<double> RatingSection::MaxDischargeDepth() const {
 RatingRange DefaultRatingRange(const RatingSection& section, double runDepth, int steps) {
   steps = std::clamp(steps, 1, kRatingMaxRows);
   double top = section.Height();
-  if (!section.IsConduit()) top = 1.5 * std::max(runDepth, top);
+  // An open channel's top is a depth of the engineer's choosing: whole
+  // millimetres, so the range reads as typed.
+  if (!section.IsConduit()) top = upToMillimetres(1.5 * std::max(runDepth, top));
   RatingRange range;
   range.to = top;
-  range.step = top / steps;
-  const double mm = RoundUpKeta(range.step, 3);
-  if (range.step >= 0.001 && mm * (steps - 1) < top) range.step = mm;
+  // The nearest whole millimetre keeps the number of steps close to the one
+  // asked for.
+  range.step = std::max(kRatingMinStep, FormatDecimals(top / steps, 3, DecimalRounding::HalfAwayFromZero).toDouble());
   range.from = range.step;
   return range;
 }
@@ -239,7 +245,9 @@ QString CheckRatingRange(const RatingRange& range) {
     return QStringLiteral("水深の範囲と刻みには数値を入力して下さい");
   if (range.from < 0) return QStringLiteral("開始水深は、0以上の値を入力して下さい");
   if (range.to <= range.from) return QStringLiteral("終了水深は、開始水深より大きい値を入力して下さい");
-  if (range.step <= 0) return QStringLiteral("水深の刻みは、0より大きい値を入力して下さい");
+  // Depths are printed to the millimetre: a finer step would print rows
+  // with the same depth.
+  if (range.step < kRatingMinStep) return QStringLiteral("水深の刻みは、0.001m 以上の値を入力して下さい");
   if ((range.to - range.from) / range.step >= kRatingMaxRows)
     return QStringLiteral("水深の刻みが細かすぎます（%1 行まで）").arg(kRatingMaxRows);
   return {};

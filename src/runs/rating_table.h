@@ -77,17 +77,20 @@ struct RatingRange {
 
 inline constexpr int kRatingDefaultSteps = 50;
 inline constexpr int kRatingMaxRows = 10000;
+inline constexpr double kRatingMinStep = 0.001;  // m: depths print to the millimetre
 
 // The range a new table starts with: up to the conduit's crown, or for an
 // open channel 1.5 times the run's depth (at least 1.5 times the berm level
-// of a compound channel, so the berms carry water), in `steps` steps
-// starting one step above the bed. The step is rounded up to whole
-// millimetres where it is at least 1 mm, so the depths are short decimals.
+// of a compound channel, so the berms carry water) rounded up to whole
+// millimetres, in `steps` steps starting one step above the bed. The step is
+// rounded to the nearest whole millimetre, at least 1 mm, so every depth
+// prints as it is; the number of steps then differs a little from `steps`
+// and the last step, up to the top itself, may be shorter.
 RatingRange DefaultRatingRange(const RatingSection& section, double runDepth, int steps = kRatingDefaultSteps);
 
 // Empty when the range can be tabulated, else the Japanese reason: not
-// finite numbers, to not above from, a step of 0 or less, more than
-// kRatingMaxRows rows.
+// finite numbers, a negative start, to not above from, a step below
+// kRatingMinStep, more than kRatingMaxRows rows.
 QString CheckRatingRange(const RatingRange& range);
 
 // The depths of a range: from + i*step (each computed from the start, not

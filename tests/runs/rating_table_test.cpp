@@ -27,6 +27,7 @@ struct Case {
   std::vector<std::pair<const char*, const char*>> boxes;
   std::vector<std::pair<const char*, bool>> checks = {};
   const char* pipeMethod = nullptr;
+  double openTop = 0;  // top of the default range by hand: 1.5 x depth, up to mm
 };
 
 // The worked sections of the run tests: a trapezoid solved for its depth,
@@ -36,11 +37,11 @@ const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"single open, target h", SectionType::Open, "optO_CalcType", 1,
        {{"utxtO_Q", "4.605"}, {"utxtO_H", ""}, {"utxtO_I", "1000"}, {"utxtO_Na_1", "0.015"},
-        {"utxtO_Ma_1", "1"}, {"utxtO_Ba", "2"}}},
+        {"utxtO_Ma_1", "1"}, {"utxtO_Ba", "2"}}, {}, nullptr, 1.5},
       {"compound, target Q", SectionType::Open, "optO_CalcType", 0,
        {{"utxtO_Q", ""}, {"utxtO_H", "2.2"}, {"utxtO_I", "1000"}, {"utxtO_Na_1", "0.015"}, {"utxtO_Ma_1", "1"},
         {"utxtO_Ba", "2"}, {"utxtO_Sh", "1.5"}, {"utxtO_Nb1", "0.03"}, {"utxtO_Mb", "2"}, {"utxtO_Bb", "3"}},
-       {{"chkO_Hukudanmen", true}}},
+       {{"chkO_Hukudanmen", true}}, nullptr, 3.3},
       {"pipe, target D", SectionType::Pipe, "optP_CalcType", 0,
        {{"utxtP_D", ""}, {"utxtP_Q", "0.5"}, {"utxtP_I", "500"}, {"utxtP_N", "0.013"}}, {}, "管径×80%"},
       {"hood, target I", SectionType::Hood, "optH_CalcType", 2,
@@ -196,7 +197,7 @@ TEST(RatingTable, CriticalDepthIsTheRuns) {
 // Ranges far outside the section: no row without water, none above a
 // conduit's crown, every value finite and every text a number.
 TEST(RatingTable, ExtremeRangesGiveOnlyValidRows) {
-  const RatingRange ranges[] = {{0, 100, 0.05}, {0, 1e-4, 1e-7}, {0.0005, 3.7, 0.0007}};
+  const RatingRange ranges[] = {{0, 100, 0.05}, {0, 0.003, 0.001}, {0.0005, 3.7, 0.0017}};
   for (const Case& c : Cases()) {
     const CalcSettings s;
     const Shown shown = RunCase(c, 1, s);
@@ -210,12 +211,16 @@ TEST(RatingTable, ExtremeRangesGiveOnlyValidRows) {
       for (const RatingRow& row : t.rows) {
         EXPECT_GT(row.h, 0);
         EXPECT_GT(row.A, 0);
-        if (section.IsConduit()) EXPECT_LE(row.h, section.Height());
+        if (section.IsConduit()) {
+          EXPECT_LE(row.h, section.Height());
+        }
         const QStringList texts = RatingRowTexts(row, s);
         for (qsizetype i = 0; i < texts.size(); ++i) {
           EXPECT_FALSE(texts[i].contains(u"nan", Qt::CaseInsensitive) || texts[i].contains(u"inf", Qt::CaseInsensitive))
               << texts[i].toStdString();
-          if (i < 8) EXPECT_FALSE(texts[i].isEmpty());
+          if (i < 8) {
+            EXPECT_FALSE(texts[i].isEmpty());
+          }
         }
       }
     }
@@ -230,6 +235,7 @@ TEST(RatingTable, UnusableRangesAreRefused) {
       {"end below start", {1, 0.5, 0.1}},
       {"no step", {0, 1, 0}},
       {"negative step", {0, 1, -0.1}},
+      {"step below a millimetre", {0, 1, 0.0009}},
       {"negative start", {-1, 1, 0.1}},
       {"not a number", {0, std::nan(""), 0.1}},
       {"too many rows", {0, 100, 0.001}},
@@ -247,8 +253,8 @@ TEST(RatingTable, UnusableRangesAreRefused) {
 }
 
 // The default range runs from one step above the bed to the crown of a
-// conduit (1.5 times the depth of a single channel) in 50 steps of whole
-// millimetres; a conduit's last row runs full.
+// conduit (1.5 times the depth of an open channel, in whole millimetres) in
+// 50 steps of whole millimetres; a conduit's last row runs full.
 TEST(RatingTable, DefaultRangeEndsAtTheTop) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
@@ -258,12 +264,39 @@ TEST(RatingTable, DefaultRangeEndsAtTheTop) {
     RatingSection section;
     QString reason;
     ASSERT_TRUE(section.Read(c.type, shown.panel, s, reason));
-    const double top = section.IsConduit() ? section.Height()
-                                           : 1.5 * std::max(shown.store.Number("H"), section.Height());
+    const double top = section.IsConduit() ? section.Height() : c.openTop;
     EXPECT_EQ(t.rows.back().h, top);
     EXPECT_EQ(t.rows.front().h, t.range.step);
     EXPECT_NEAR(t.rows.size(), 50u, 1u);
     EXPECT_EQ(t.rows.back().full, section.IsConduit());
+  }
+}
+
+// Steps by hand: the height over 50 to the nearest whole millimetre on its
+// decimal value (0.8 / 50 is 0.016000000000000000333 in binary, still
+// 0.016), at least 1 mm; the crown is the last depth.
+TEST(RatingTable, DefaultStepIsWholeMillimetres) {
+  const struct {
+    const char* D;
+    double step;
+    size_t rows;
+    double beforeLast;
+  } rows[] = {{"0.8", 0.016, 50, 0.784}, {"1.35", 0.027, 50, 1.323}, {"1.01", 0.02, 51, 1.0}, {"1.025", 0.021, 49, 1.008},
+              {"0.04", 0.001, 40, 0.039}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.D);
+    PanelModel p = PanelWithTarget(SectionType::Pipe, PanelOf(Cases()[2], 0), CalcTarget::Discharge);
+    p.texts["utxtP_D"] = row.D;
+    RatingSection section;
+    QString reason;
+    ASSERT_TRUE(section.Read(SectionType::Pipe, p, {}, reason));
+    const RatingRange range = DefaultRatingRange(section, 0);
+    EXPECT_EQ(range.step, row.step);
+    EXPECT_EQ(range.from, row.step);
+    const std::vector<double> depths = RatingDepths(range);
+    ASSERT_EQ(depths.size(), row.rows);
+    EXPECT_EQ(depths[row.rows - 2], row.beforeLast);
+    EXPECT_EQ(depths.back(), section.Height());
   }
 }
 
