@@ -111,14 +111,6 @@ int main(int argc, char* argv[]) {
   const QByteArray answer = CalcAnswerJson(result.outcome);
   std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
 
-  if (!ratingPath.isEmpty()) {
-    const QString ratingError = WriteRunRatingCsv(request.section, request.panel, request.settings,
-                                                  result.outcome, ratingSteps, ratingPath);
-    if (!ratingError.isEmpty()) {
-      fail(ratingError);
-      return result.outcome.HasErrors() ? 1 : 2;
-    }
-  }
   if (!drawingPath.isEmpty()) {
     // Print settings (colour or black and white) take their defaults.
     MemorySettingsStore settings;
@@ -135,6 +127,14 @@ int main(int argc, char* argv[]) {
                                              shown ? DrawMode::Result : DrawMode::Sketch);
     const QString writeError = WriteRecordingFile(rec, drawingPath);
     if (!writeError.isEmpty()) return fail(writeError);
+  }
+  if (!ratingPath.isEmpty()) {
+    const QString ratingError = WriteRunRatingCsv(request.section, request.panel, request.settings,
+                                                  result.outcome, ratingSteps, ratingPath);
+    if (!ratingError.isEmpty()) {
+      fail(ratingError);
+      return result.outcome.HasErrors() ? 1 : 2;
+    }
   }
   if (result.outcome.HasErrors()) return 1;
   if (!reportPath.isEmpty()) {

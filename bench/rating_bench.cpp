@@ -10,6 +10,9 @@
 
 namespace {
 
+// 1000 depths up to the crown (2r = 1.4 m).
+constexpr RatingRange k1000Depths{0.0014, 1.4, 0.0014};
+
 PanelModel HorseshoePanel() {
   PanelModel p = InitialPanelModel(SectionType::Horseshoe);
   p.options["optB_CalcType"] = 1;
@@ -38,7 +41,7 @@ void BM_RatingTableHorseshoeKutter1000Rows(benchmark::State& state) {
   for (auto _ : state) {
     RatingTable table;
     QString reason;
-    if (!BuildDefaultRatingTable(SectionType::Horseshoe, shown, settings, *run.store, 1000, table, reason) ||
+    if (!BuildRatingTable(SectionType::Horseshoe, shown, settings, *run.store, k1000Depths, table, reason) ||
         table.rows.size() != 1000)
       state.SkipWithError("the table failed");
     benchmark::DoNotOptimize(table);
@@ -56,7 +59,8 @@ void BM_RatingRowsHorseshoeKutter1000(benchmark::State& state) {
     state.SkipWithError("the section failed");
     return;
   }
-  const std::vector<double> depths = RatingDepths(DefaultRatingRange(section, run.store->Number("H"), 1000));
+  const std::vector<double> depths = RatingDepths(k1000Depths);
+  if (depths.size() != 1000) state.SkipWithError("not 1000 depths");
   for (auto _ : state) {
     RatingRow row;
     int valid = 0;
