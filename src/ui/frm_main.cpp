@@ -89,6 +89,8 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   reports.valueChanged = [this] { CalcReset_InValueChange(); };
   reports.suppressReset = &suppressReset_;
   wrappers_ = WrapControls(centralWidget(), reports);
+  // A list takes the focus by click or key, never by a wheel step over it.
+  for (QComboBox* list : findChildren<QComboBox*>()) list->setFocusPolicy(Qt::StrongFocus);
 
   RestorePlacement();
   ApplyInitialPanelStates();
@@ -562,8 +564,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         break;
       case Qt::Key_Down:
       case Qt::Key_Up:
-        // A list keeps its arrows for choosing its items.
-        if (mods == Qt::NoModifier && !qobject_cast<QComboBox*>(QApplication::focusWidget())) {
+        // From every control, lists included (Alt+Down opens a list).
+        if (mods == Qt::NoModifier) {
           focusNextPrevChild(key->key() == Qt::Key_Down);
           return true;
         }
@@ -572,9 +574,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::Wheel) {
     // A wheel step anywhere in the window scrolls the input panel by one
-    // small step, when it can scroll.
+    // small step, when it can scroll. Otherwise a list the pointer merely
+    // passes over keeps its item: a silent switch of the formula, the shape
+    // or a freeboard constant would change the result unnoticed.
     QScrollBar* bar = picCalc_->verticalScrollBar();
-    if (bar->maximum() <= 0) return false;
+    if (bar->maximum() <= 0) return qobject_cast<QComboBox*>(widget) && !widget->hasFocus();
     const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
     const int d = delta.y() != 0 ? delta.y() : delta.x();
     if (d == 0) return true;

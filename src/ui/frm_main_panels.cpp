@@ -266,6 +266,8 @@ void frmMain::CreateTargetRows(FieldPanel panel, QWidget* owner, QVBoxLayout* st
       box->setParent(pipeDepthCell_);
       cell->addWidget(method, 1);
       cell->addWidget(box, 1);
+      // The list stands left of the box, so it comes first from the keyboard.
+      QWidget::setTabOrder(method, box);
       connect(method, &QComboBox::currentIndexChanged, this, [this] {
         if (!suppressReset_) LayoutPipeDepth();
       });

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,3 +378,66 @@ TEST(AboutBoxTest, VersionAndDateTexts) {
 }
 
 }  // namespace
+
+// With a panel short enough not to scroll, a wheel step over a list that
+// does not have the focus neither changes its item nor takes the focus; a
+// list with the focus keeps its wheel.
+TEST_F(FrmMainTest, WheelOverAnUnfocusedListChangesNothing) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_EQ(w.InputArea()->verticalScrollBar()->maximum(), 0);
+  w.Check(QStringLiteral("chkO_Fb"))->click();
+  w.Box(QStringLiteral("utxtO_Q"))->setFocus(Qt::OtherFocusReason);
+  QWidget* focused = QApplication::focusWidget();
+  for (const char* name : {"cboSiki", "cboO_Fb", "cboO_Fb_a"}) {
+    SCOPED_TRACE(name);
+    QComboBox* list = w.List(QLatin1String(name));
+    const int index = list->currentIndex();
+    QWheelEvent step(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &step);
+    EXPECT_EQ(list->currentIndex(), index);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    // Qt moves the focus to a list with wheel focus before any filter runs.
+    EXPECT_NE(list->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
+  }
+  QComboBox* formula = w.List(QStringLiteral("cboSiki"));
+  formula->setFocus(Qt::OtherFocusReason);
+  QWheelEvent step(QPointF(5, 5), formula->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(formula, &step);
+  EXPECT_EQ(formula->currentIndex(), 1);
+}
+
+// The keyboard follows the layout: in the pipe panel the depth method list
+// stands left of the depth box and comes before it; Down and Up move on from
+// a list as from a box, Alt+Down opens it.
+TEST_F(FrmMainTest, PipePanelKeyboardOrderFollowsTheLayout) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.SetCalctype(1);
+  w.OptionGroup(QStringLiteral("optP_CalcType"))->button(0)->click();  // target D
+  QComboBox* method = w.List(QStringLiteral("cboP_H"));
+  method->setCurrentIndex(method->findText(QStringLiteral("直接入力")));
+  u_TextBox* depth = w.Box(QStringLiteral("utxtP_H"));
+  ASSERT_TRUE(depth->isEnabled());
+  QLineEdit* discharge = w.Box(QStringLiteral("utxtP_Q"))->Editor();
+  discharge->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(discharge, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), method);
+  QTest::keyClick(method, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), depth->Editor());
+
+  const int index = method->currentIndex();
+  method->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(method, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), depth->Editor());
+  QTest::keyClick(depth->Editor(), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), method);
+  EXPECT_EQ(method->currentIndex(), index);
+  QTest::keyClick(method, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(method->view()->isVisible());
+  method->hidePopup();
+}
