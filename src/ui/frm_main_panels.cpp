@@ -129,12 +129,20 @@ void frmMain::CreateCentralArea() {
   cmdGenkaiToInput_->setFixedHeight(Px(280));
   cmdGenkaiToInput_->hide();
   connect(cmdGenkaiToInput_, &QPushButton::clicked, this, &frmMain::CriticalValueToInput);
-  picAnser_ = new ResultPanel(central);
+  picAnser_ = new ResultPanel;
+  // Where the strips leave the panel too little height for its lines (a
+  // small window, long messages), the result area scrolls.
+  auto* answerArea = new QScrollArea(central);
+  answerArea->setObjectName(QStringLiteral("picAnser_Area"));
+  answerArea->setFrameShape(QFrame::NoFrame);
+  answerArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  answerArea->setWidgetResizable(true);
+  answerArea->setWidget(picAnser_);
 
   auto* results = new QVBoxLayout;
   results->setSpacing(2);
   results->addWidget(picRunError_);
-  results->addWidget(picAnser_, 1);
+  results->addWidget(answerArea, 1);
   results->addWidget(picRunInfo_);
   results->addWidget(picRunTip_);
 

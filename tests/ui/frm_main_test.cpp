@@ -476,3 +476,54 @@ TEST_F(FrmMainTest, EveryFrameOpenKeepsTheOpenPanelWithinItsWidth) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(panel->mapTo(w.InputArea()->viewport(), QPoint(0, 0)).x(), 0);
 }
+
+// At the smallest window a compound result with its freeboard, critical
+// line and a tip wraps its message rows; every result line stays readable: none lies
+// under the drawing, and the area scrolls to the last one.
+TEST_F(FrmMainTest, AtTheMinimumSizeEveryResultLineCanBeScrolledIntoView) {
+  frmMain& w = Open();
+  w.resize(w.minimumSize());
+  w.SettingObject().g = 9.7;  // one more strip: the gravity tip
+  FillOpenChannel();
+  w.Check(QStringLiteral("chkO_Hukudanmen"))->click();
+  w.Check(QStringLiteral("chkO_Fb"))->click();
+  Type("utxtO_Sh", "0.5");
+  Type("utxtO_Nb1", "0.025");
+  Type("utxtO_Mb", "2");
+  Type("utxtO_Bb", "3");
+  QApplication::processEvents();
+  ASSERT_TRUE(w.ResultsShown()) << w.ErrorStrip()->Lines().join(u'|').toStdString();
+  ASSERT_EQ(w.size(), w.minimumSize());
+  ResultPanel* panel = w.AnswerPanel();
+  ASSERT_GE(panel->Lines().size(), 6);
+  EXPECT_LE(panel->LinesBottom(), panel->Picture()->y());
+  auto* area = qobject_cast<QScrollArea*>(panel->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  const int bottom = panel->mapTo(area->viewport(), QPoint(0, panel->LinesBottom())).y();
+  EXPECT_GT(bottom, 0);
+  EXPECT_LE(bottom, area->viewport()->height());
+}
+
+// Message rows end where they split no number from its unit: a space, or
+// between Japanese characters, never before a closing mark.
+TEST(MessageStripTest, RowsNeverSplitANumberFromItsUnit) {
+  const QString line = QStringLiteral(
+      "限界水深 cH は 0.871(m)、限界流速 cV は 2.854(m/sec)、限界勾配 cI は 0.312 (%) = 1/320.513 です");
+  MessageStrip strip(MessageStrip::Kind::Info);
+  strip.SetLines({line});
+  for (int width = 120; width <= 700; width += 7) {
+    SCOPED_TRACE(width);
+    strip.resize(width, strip.height());
+    const QStringList rows = strip.RowTexts();
+    EXPECT_EQ(rows.join(QString()), line);
+    for (int r = 1; r < rows.size(); ++r) {
+      const QChar last = rows[r - 1].back();
+      const QChar first = rows[r].front();
+      EXPECT_FALSE(last.unicode() > 0x20 && last.unicode() < 0x7f && first.unicode() > 0x20 &&
+                   first.unicode() < 0x7f)
+          << rows[r - 1].toStdString() << " / " << rows[r].toStdString();
+      EXPECT_NE(first, u'、') << rows[r].toStdString();
+    }
+  }
+}
