@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/settings_store.h"
 #include "ui/frm_main.h"
+#include "ui/qt_japanese.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void CheckOperatingSystem() {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  InstallQtJapanese(app);
   // The version of the CMake project.
   QApplication::setApplicationVersion(QStringLiteral(RILLO3_VERSION));
   RegisterFontSubstitutions();
