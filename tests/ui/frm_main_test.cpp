@@ -527,3 +527,39 @@ TEST(MessageStripTest, RowsNeverSplitANumberFromItsUnit) {
     }
   }
 }
+
+// A stored placement is kept within the screen's available area: a size
+// beyond the screen is cut to it (never below the minimum), a window off
+// the screen is moved onto it, and values that are no numbers are ignored.
+TEST_F(FrmMainTest, StoredPlacementStaysOnTheScreen) {
+  struct Row {
+    const char* name;
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+  };
+  const Row rows[] = {
+      {"huge size", "0", "0", "1000000", "1000000"},
+      {"far off the screen", "-900000", "900000", "12000", "9000"},
+      {"no numbers", "x", "", "wide", "-5"},
+      {"smaller than the minimum", "0", "0", "100", "100"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (auto [key, value] : {std::pair{"Left", row.left}, {"Top", row.top}, {"Width", row.width},
+                              {"Height", row.height}})
+      store.SaveSetting(QStringLiteral("Window"), QLatin1String(key), QLatin1String(value));
+    frmMain& w = Open();
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_LE(w.width(), std::max(area.width(), w.minimumWidth()));
+    EXPECT_LE(w.height(), std::max(area.height(), w.minimumHeight()));
+    EXPECT_GE(w.width(), w.minimumWidth());
+    EXPECT_GE(w.height(), w.minimumHeight());
+    EXPECT_TRUE(area.intersects(w.frameGeometry()));
+    EXPECT_GE(w.x(), area.left());
+    EXPECT_GE(w.y(), area.top());
+    w.close();
+    window.reset();
+  }
+}
