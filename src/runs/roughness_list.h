@@ -8,7 +8,7 @@
 //
 // The file is written in the system's code page (UTF-8 on Linux, CP932 on
 // Windows, which is what Japanese spreadsheet programs expect) and read in
-// either: a file that is not valid UTF-8 is read as CP932, so a list carried
+// either: a file that is mostly not UTF-8 is read as CP932, so a list carried
 // over from Windows reads without garbling.
 
 #include <QByteArray>
@@ -51,8 +51,10 @@ QList<NRecord> ParseNfileText(const QString& text);
 // shortest decimal text ("0" when there is none). No line end.
 QString NfileLine(const NRecord& record);
 
-// Bytes of a file as text: UTF-8 (a byte-order mark is dropped) when they
-// are valid UTF-8, CP932 otherwise.
+// Bytes of a file as text. A byte-order mark decides between UTF-8,
+// UTF-16LE and UTF-16BE (and is dropped). Without one the bytes are UTF-8
+// when they are mostly well-formed UTF-8 (a stray or cut byte becomes
+// U+FFFD), CP932 otherwise.
 QString DecodeNfileBytes(const QByteArray& bytes);
 QByteArray EncodeNfileText(const QString& text, NfileEncoding encoding);
 
