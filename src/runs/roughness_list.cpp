@@ -221,12 +221,18 @@ QByteArray EncodeNfileText(const QString& text, NfileEncoding encoding) {
   return text.toUtf8();
 }
 
+std::optional<QByteArray> ReadNfileBytes(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
 bool ReadNfile(const QString& path, QList<NRecord>& records) {
   records.clear();
-  if (path.isEmpty()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  records = ParseNfileText(DecodeNfileBytes(file.readAll()));
+  const std::optional<QByteArray> bytes = ReadNfileBytes(path);
+  if (!bytes) return false;
+  records = ParseNfileText(DecodeNfileBytes(*bytes));
   return true;
 }
 
@@ -254,8 +260,12 @@ bool WriteDefaultNfile(const QString& path, NfileEncoding encoding) {
   return WriteNfile(path, DefaultNfileRecords(), encoding);
 }
 
+std::optional<QByteArray> CurrentNfileBytes(const QString& path) {
+  if (!UserNfileExists(path)) return std::nullopt;
+  return ReadNfileBytes(path);
+}
+
 QList<NRecord> CurrentNfileRecords(const QString& path) {
-  QList<NRecord> records;
-  if (UserNfileExists(path) && ReadNfile(path, records)) return records;
+  if (const std::optional<QByteArray> bytes = CurrentNfileBytes(path)) return ParseNfileText(DecodeNfileBytes(*bytes));
   return DefaultNfileRecords();
 }

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct NRecord {
   QString source;       // "" = same as the previous record
@@ -58,6 +59,8 @@ QString NfileLine(const NRecord& record);
 QString DecodeNfileBytes(const QByteArray& bytes);
 QByteArray EncodeNfileText(const QString& text, NfileEncoding encoding);
 
+// The bytes of a file; nothing when there is no path or it cannot be opened.
+std::optional<QByteArray> ReadNfileBytes(const QString& path);
 // Reads n.csv; false (and no records) when the file cannot be opened.
 bool ReadNfile(const QString& path, QList<NRecord>& records);
 // Writes the records, one CR LF ended line each, replacing the file.
@@ -71,3 +74,6 @@ bool WriteDefaultNfile(const QString& path, NfileEncoding encoding = SystemNfile
 // The records the roughness menu shows: the user's file when it exists and
 // can be read, otherwise the built-in list.
 QList<NRecord> CurrentNfileRecords(const QString& path);
+// The bytes those records come from: the user's file, or nothing when the
+// built-in list applies.
+std::optional<QByteArray> CurrentNfileBytes(const QString& path);
