@@ -273,6 +273,10 @@ void frmMain::CreateTargetRows(FieldPanel panel, QWidget* owner, QVBoxLayout* st
       cell->setSpacing(Px(60));
       QComboBox* method = CreateList(*FindList(QStringLiteral("cboP_H")), pipeDepthCell_);
       method->setFixedHeight(Px(330));
+      // Beside the box it shows "直接入力" only; the longer methods show
+      // while the list has the whole row, so it may be narrower than they.
+      method->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      method->setMinimumContentsLength(4);
       box->setParent(pipeDepthCell_);
       cell->addWidget(method, 1);
       cell->addWidget(box, 1);

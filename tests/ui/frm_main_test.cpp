@@ -442,39 +442,53 @@ TEST_F(FrmMainTest, PipePanelKeyboardOrderFollowsTheLayout) {
   method->hidePopup();
 }
 
-// The open-channel panel keeps its designed width (5055 twips) with every
-// frame open and detailed input on: no control reaches past the panel's
-// right edge or out of the input area, so nothing is cut off and the panel
-// never slides sideways.
-TEST_F(FrmMainTest, EveryFrameOpenKeepsTheOpenPanelWithinItsWidth) {
+// Every control of a panel lies inside the panel's width and shows its
+// caption whole; the panel is no wider than designed (5055 twips) nor than
+// the input area. Gives the number of controls looked at.
+int ExpectControlsWithinPanel(frmMain& w, int type) {
+  SCOPED_TRACE(type);
+  QWidget* panel = w.Panel(type);
+  EXPECT_LE(panel->width(), TwipsToPixels(&w, 5055));
+  EXPECT_LE(panel->width(), w.InputArea()->viewport()->width());
+  int checked = 0;
+  for (QWidget* child : panel->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(panel) || child->parentWidget()->inherits("u_TextBox")) continue;
+    const std::string name = child->objectName().toStdString() + " " + child->metaObject()->className();
+    const QRect box(child->mapTo(panel, QPoint(0, 0)), child->size());
+    EXPECT_GE(box.left(), 0) << name;
+    EXPECT_LE(box.right(), panel->width() - 1) << name;
+    if (child->inherits("QLabel") || child->inherits("QAbstractButton") || child->inherits("QComboBox"))
+      EXPECT_GE(child->width(), child->minimumSizeHint().width()) << name;
+    ++checked;
+  }
+  return checked;
+}
+
+// The open-channel panel keeps its designed width with every frame open and
+// detailed input on, and so do the other panels: nothing is cut off, and the
+// panel never slides sideways.
+TEST_F(FrmMainTest, EveryFrameOpenKeepsThePanelsWithinTheirWidth) {
   frmMain& w = Open();
   for (const char* name : {"chkO_Syousai", "chkO_Hanti", "chkO_Hukudanmen", "chkO_Fb"}) {
     w.Check(QLatin1String(name))->click();
     ASSERT_TRUE(w.Check(QLatin1String(name))->isChecked()) << name;
   }
   QApplication::processEvents();
-  QWidget* panel = w.Panel(0);
-  const int designed = TwipsToPixels(&w, 5055);
-  EXPECT_LE(panel->width(), designed);
-  EXPECT_LE(panel->width(), w.InputArea()->viewport()->width());
-  int checked = 0;
-  for (QWidget* child : panel->findChildren<QWidget*>()) {
-    if (!child->isVisibleTo(panel) || child->parentWidget()->inherits("u_TextBox")) continue;
-    const QRect box(child->mapTo(panel, QPoint(0, 0)), child->size());
-    EXPECT_GE(box.left(), 0) << child->objectName().toStdString();
-    EXPECT_LE(box.right(), panel->width() - 1) << child->objectName().toStdString() << " "
-                                               << child->metaObject()->className();
-    // Captions and units are not cut either.
-    if (child->inherits("QLabel") || child->inherits("QAbstractButton") || child->inherits("QComboBox"))
-      EXPECT_GE(child->width(), child->minimumSizeHint().width())
-          << child->objectName().toStdString() << " " << child->metaObject()->className();
-    ++checked;
-  }
-  EXPECT_GT(checked, 40);
+  EXPECT_GT(ExpectControlsWithinPanel(w, 0), 40);
   // Moving through the panel never scrolls it sideways.
   w.Box(QStringLiteral("utxtO_Hh"))->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(panel->mapTo(w.InputArea()->viewport(), QPoint(0, 0)).x(), 0);
+  EXPECT_EQ(w.Panel(0)->mapTo(w.InputArea()->viewport(), QPoint(0, 0)).x(), 0);
+
+  // The pipe's depth row at its widest: the method list beside the box.
+  w.OptionGroup(QStringLiteral("optP_CalcType"))->button(0)->click();
+  QComboBox* method = w.List(QStringLiteral("cboP_H"));
+  method->setCurrentIndex(method->findText(QStringLiteral("直接入力")));
+  for (int type = 1; type < 4; ++type) {
+    w.SetCalctype(type);
+    QApplication::processEvents();
+    EXPECT_GT(ExpectControlsWithinPanel(w, type), 8);
+  }
 }
 
 // At the smallest window a compound result with its freeboard, critical
