@@ -390,9 +390,10 @@ TEST_F(FrmMainTest, WheelOverAnUnfocusedListChangesNothing) {
   w.Check(QStringLiteral("chkO_Fb"))->click();
   w.Box(QStringLiteral("utxtO_Q"))->setFocus(Qt::OtherFocusReason);
   QWidget* focused = QApplication::focusWidget();
-  for (const char* name : {"cboSiki", "cboO_Fb", "cboO_Fb_a"}) {
+  for (const char* name : {"icboDanmenType", "cboSiki", "cboO_Fb", "cboO_Fb_a"}) {
     SCOPED_TRACE(name);
-    QComboBox* list = w.List(QLatin1String(name));
+    QComboBox* list = w.findChild<QComboBox*>(QLatin1String(name));
+    ASSERT_TRUE(list);
     const int index = list->currentIndex();
     QWheelEvent step(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
