@@ -1,5 +1,6 @@
 #include "engine/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,16 +28,16 @@ void increment(std::string& digits) {
 
 }  // namespace
 
-QString FormatDecimals(double x, int decimals, DecimalRounding rounding) {
+QString FormatDecimals(double x, int decimals, DecimalRounding rounding, int significantDigits) {
   if (!std::isfinite(x)) return QString();
   if (decimals < 0) decimals = 0;
   const bool negative = std::signbit(x) && x != 0;
   std::string kept;  // digits of |x| * 10^decimals, before rounding
   bool roundAway = false;
   if (x != 0) {
-    // d.dddddddddddddd e+XX: the 15 significant digits of the decimal text.
+    // d.dddddddddddddd e+XX: the significant digits of the decimal text.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::abs(x));
+    std::snprintf(buf, sizeof buf, "%.*e", std::clamp(significantDigits, 1, 17) - 1, std::abs(x));
     std::string mantissa;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
@@ -84,15 +85,44 @@ QString FormatDecimals(double x, int decimals, DecimalRounding rounding) {
   return QString::fromLatin1(kept.c_str());
 }
 
+namespace {
+
+// a*10^keta rounded to an integer, ties to even, judged on the exact product.
+// At 12 or 13 decimals a*10^keta nears 2^53, where the product's own rounding
+// (up to 1/16 at 1e15) can land on a half and tip the result into the next
+// integer: two values equal at the precision would then compare unequal and
+// a search would refine past what a double resolves.
+double roundScaled(double a, int16_t keta) {
+  const double scale = std::pow(10.0, keta);
+  const double p = a * scale;
+  if (!std::isfinite(p)) return p;
+  const double error = std::fma(a, scale, -p);  // exact product = p + error
+  const double below = std::floor(p);
+  if (p - below == 0.5 && error != 0) return error > 0 ? below + 1 : below;
+  return std::nearbyint(p);
+}
+
+}  // namespace
+
 bool CompValue(double a, double b, int16_t keta) {
   if (a == b) return true;
-  const double scale = std::pow(10.0, keta);
-  return std::nearbyint(a * scale) == std::nearbyint(b * scale);
+  // A double holds 15 to 16 significant digits, and a search steps its value
+  // by at least one unit of the last: a steep relation (A^3/T of a compound
+  // section just above its berms changes some twenty times faster than the
+  // depth) then moves the compared value by more than a unit of the 15th
+  // digit per step. Digits beyond the 14th are therefore not compared (800
+  // m3/s at 13 decimals would ask for 16).
+  const double larger = std::max(std::abs(a), std::abs(b));
+  if (std::isfinite(larger) && larger > 0) {
+    const int held = 13 - static_cast<int>(std::floor(std::log10(larger)));
+    if (held < keta) keta = static_cast<int16_t>(held);
+  }
+  return roundScaled(a, keta) == roundScaled(b, keta);
 }
 
 double CompValueInt(double a, int16_t keta, int16_t compKeta) {
   if (keta == 0) keta = compKeta;
-  return std::nearbyint(a * std::pow(10.0, keta));
+  return roundScaled(a, keta);
 }
 
 QString RoundTextMode(double x, int mode) {

@@ -19,8 +19,10 @@ QString ShortestText(double x);
 enum class DecimalRounding { Up, Down, NearestEven, HalfAwayFromZero };
 
 // x written with exactly `decimals` decimals ("0.000" form), rounded on its
-// 15-significant-digit decimal text.
-QString FormatDecimals(double x, int decimals, DecimalRounding rounding);
+// decimal text of `significantDigits` significant digits: 15 for every
+// result text; 17 (the text that reads back as the same double) where a
+// search needs more decimals than 15 digits hold.
+QString FormatDecimals(double x, int decimals, DecimalRounding rounding, int significantDigits = 15);
 
 // True when a == b or when a*10^keta and b*10^keta round (ties to even) to the
 // same integer.

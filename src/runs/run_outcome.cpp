@@ -1,6 +1,8 @@
 #include "runs/run_outcome.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/number_text.h"
 #include "engine/rounding.h"
@@ -41,7 +43,31 @@ double StepDecimal(double x, double s, int keta) {
   }
   const int k = std::max(keta, d);
   if (k == 0) return x + s;
-  return readBack(FormatDecimals(x + s, k, DecimalRounding::HalfAwayFromZero));
+  // The 15-digit text keeps k decimals only while the integer digits leave
+  // room (at 20.9… it holds 13). Beyond that x + s would read back as x and
+  // the search would stall, so the text that reads back as the same double is
+  // rounded instead.
+  const double sum = x + s;
+  const int leading = sum == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(sum))));
+  const int digits = k <= 14 - leading ? 15 : 17;
+  return readBack(FormatDecimals(sum, k, DecimalRounding::HalfAwayFromZero, digits));
+}
+
+bool DecimalSearch::Up(double& x) const {
+  const double next = StepDecimal(x, s_, decimals_);
+  if (next == x) return false;
+  x = next;
+  return true;
+}
+
+bool DecimalSearch::Refine(double& x) {
+  const double back = StepDecimal(x, -s_, decimals_);
+  s_ /= 10;
+  ++decimals_;
+  const double next = StepDecimal(back, s_, decimals_);
+  if (next == x) return false;
+  x = next;
+  return true;
 }
 
 QString CriticalLine(double hc, double cV, double cI) {

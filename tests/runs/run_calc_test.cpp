@@ -22,6 +22,45 @@ TEST(StepDecimal, MovesByExactShortDecimals) {
   }
 }
 
+// Once the integer digits and the step's decimals pass 15 digits, the step
+// must still move the value: 20.98765432109876 + 1e-14 is the double nearest
+// 20.98765432109877, not 20.98765432109876 again.
+TEST(StepDecimal, MovesPastFifteenDigits) {
+  struct Row {
+    double x, s;
+    int keta;
+    double expected;
+  } rows[] = {
+      {20.98765432109876, 1e-14, 14, 20.98765432109877},
+      {20.98765432109876, -1e-14, 14, 20.98765432109875},
+      {2.0386383257796101, 1e-15, 15, 2.038638325779611},
+      {123.4567890123, 1e-13, 13, 123.4567890123001},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << " + " << r.s);
+    EXPECT_EQ(StepDecimal(r.x, r.s, r.keta), r.expected);
+  }
+}
+
+// A step below what a double resolves leaves the value unchanged; the search
+// is told so instead of repeating the same trial.
+TEST(DecimalSearch, ReportsAStepThatNoLongerMoves) {
+  int decimals = -1;
+  DecimalSearch step(1e-14, 14, decimals);
+  EXPECT_EQ(decimals, 14);
+  double x = 20.98765432109876;
+  ASSERT_TRUE(step.Up(x));
+  EXPECT_EQ(x, 20.98765432109877);
+  // Back 1e-14, on 1e-15: at 20 the finer step is below the spacing of
+  // doubles, so only the step back remains.
+  ASSERT_TRUE(step.Refine(x));
+  EXPECT_EQ(decimals, 15);
+  EXPECT_EQ(x, 20.98765432109876);
+  EXPECT_FALSE(step.Up(x));
+  EXPECT_FALSE(step.Refine(x));
+  EXPECT_EQ(x, 20.98765432109876);
+}
+
 PanelModel workedPanel() {
   PanelModel p = InitialPanelModel(SectionType::Open);
   p.options["optO_CalcType"] = 1;
