@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "runs/calc_json.h"
-#include "runs/run_calc.h"
+#include "request_rows.h"
 
 namespace {
 
 // Ordinary inputs of every section type and searched target, critical flow
-// on. The expected values are the run's own at the default precision 6: a
+// on (the start-up state). The expected values are the run's own at the default precision 6: a
 // finer precision must give the same outcome (messages, written texts) and
 // the same searched values to six decimals.
 struct Row {
@@ -48,15 +47,7 @@ const Row kRows[] = {
       "utxtB_N1":"0.013","utxtB_N2":"0.013","utxtB_N3":"0.013","utxtB_R1":"0.6","utxtB_K":"2"}})"},
 };
 
-RunOutcome RunAt(const Row& row, int16_t precision) {
-  CalcRequest request;
-  QString error;
-  EXPECT_TRUE(ParseCalcRequest(QByteArray(row.request), request, error)) << error.toStdString();
-  request.panel.checks["chkO_Genkai"] = request.panel.checks["chkP_Genkai"] =
-      request.panel.checks["chkH_Genkai"] = request.panel.checks["chkB_Genkai"] = true;
-  request.settings.CompKeta = precision;
-  return RunSection(request.section, request.panel, request.settings);
-}
+RunOutcome RunAt(const Row& row, int16_t precision) { return RunRequest(QByteArray(row.request), precision); }
 
 // A searched value agrees when it lies within a unit of the sixth decimal:
 // the precision-6 search stops at its first trial within that band.
