@@ -127,9 +127,19 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
                 : QStringLiteral("the request must be a JSON object");
     return false;
   }
-  const QJsonObject root = doc.object();
+  return ParseCalcRequestObject(doc.object(), request, error);
+}
+
+RunCalcResult RunCalcRequest(const CalcRequest& request) {
+  return RunCalc(request.explicitRun, request.section, request.panel, request.settings);
+}
+
+bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, QString& error) {
   for (auto it = root.begin(); it != root.end(); ++it) {
-    if (it.key() != u"section" && it.key() != u"explicit" && it.key() != u"settings" && it.key() != u"panel") {
+    const QString& key = it.key();
+    // What a saved calculation file adds to a request.
+    if (key == u"format" || key == u"version" || key == u"title") continue;
+    if (key != u"section" && key != u"explicit" && key != u"settings" && key != u"panel") {
       error = QStringLiteral("unknown key \"%1\"").arg(it.key());
       return false;
     }
@@ -188,7 +198,7 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
   return true;
 }
 
-QByteArray CalcAnswerJson(const RunOutcome& outcome) {
+QByteArray CalcAnswerJson(const RunOutcome& outcome, QJsonDocument::JsonFormat format) {
   QJsonObject root;
   root["inputsComplete"] = outcome.inputsComplete;
   root["errors"] = QJsonArray::fromStringList(outcome.messages.errors);
@@ -211,5 +221,5 @@ QByteArray CalcAnswerJson(const RunOutcome& outcome) {
     }
     root["store"] = store;
   }
-  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+  return QJsonDocument(root).toJson(format);
 }

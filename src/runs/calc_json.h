@@ -4,6 +4,8 @@
 // the run's messages, result lines, written texts and result store.
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include "engine/formulas.h"
@@ -19,8 +21,14 @@ struct CalcRequest {
 };
 
 // Parses a request; false with a one-line reason for unreadable JSON, an
-// unknown section, setting or control, or a value of the wrong type.
+// unknown section, setting or control, or a value of the wrong type. A saved
+// calculation file is a request with the keys "format", "version" and
+// "title" besides, which are accepted and not read.
 bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& error);
+bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, QString& error);
 
-// The outcome as the JSON answer.
-QByteArray CalcAnswerJson(const RunOutcome& outcome);
+// The run of a parsed request, as the window performs it.
+RunCalcResult RunCalcRequest(const CalcRequest& request);
+
+// The outcome as the JSON answer, indented or on one line.
+QByteArray CalcAnswerJson(const RunOutcome& outcome, QJsonDocument::JsonFormat format = QJsonDocument::Indented);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "runs/field_table.h"
 #include "runs/run_calc.h"
 
@@ -40,6 +44,35 @@ TEST(StepDecimal, MovesPastFifteenDigits) {
     SCOPED_TRACE(testing::Message() << r.x << " + " << r.s);
     EXPECT_EQ(StepDecimal(r.x, r.s, r.keta), r.expected);
   }
+}
+
+// Decimals stepped by one unit of their last place, against the decimal text
+// of the neighbouring number read back: integer parts from 0 to 10^6, 1 to
+// 13 decimals, up and down. Built from digit strings, not from doubles.
+TEST(StepDecimal, OneUnitStepsLandOnTheNeighbouringDecimal) {
+  const auto text = [](long long units, int decimals) {
+    std::string digits = std::to_string(units < 0 ? -units : units);
+    if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, decimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+    return std::strtod(((units < 0 ? "-" : "") + digits).c_str(), nullptr);
+  };
+  for (int decimals = 1; decimals <= 13; ++decimals) {
+    for (long long integer : {0LL, 1LL, 7LL, 20LL, 999LL, 123456LL, 1000000LL}) {
+      for (long long fraction : {0LL, 1LL, 5LL, 49LL, 9999999LL}) {
+        long long scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        if (integer * scale > 9'000'000'000'000'000LL / 10) continue;
+        const long long units = integer * scale + fraction % scale;
+        const double x = text(units, decimals);
+        const double s = std::pow(10.0, -decimals);
+        SCOPED_TRACE(testing::Message() << units << " units of 1e-" << decimals);
+        EXPECT_EQ(StepDecimal(x, s, decimals), text(units + 1, decimals));
+        EXPECT_EQ(StepDecimal(x, -s, decimals), text(units - 1, decimals));
+      }
+    }
+  }
+  // No decimals to keep: the step is added as it is.
+  EXPECT_EQ(StepDecimal(0, 1e-5, 0), 1e-5);
 }
 
 // A step below what a double resolves leaves the value unchanged; the search
