@@ -62,7 +62,7 @@ TEST(PrecisionRuns, FinePrecisionsGiveTheOutcomeOfPrecisionSix) {
     const RunOutcome base = RunAt(row, 6);
     ASSERT_FALSE(base.HasErrors()) << base.messages.errors.join(" | ").toStdString();
     ASSERT_TRUE(base.store);
-    for (int16_t precision : {10, 12, 13}) {
+    for (int16_t precision : {7, 8, 9, 10, 11, 12, 13}) {
       SCOPED_TRACE(testing::Message() << "precision " << precision);
       const RunOutcome fine = RunAt(row, precision);
       ASSERT_TRUE(fine.store) << fine.messages.errors.join(" | ").toStdString();
