@@ -32,7 +32,6 @@ double readBack(const std::string& text) {
   std::from_chars(text.data(), text.data() + text.size(), v);
   return v;
 }
-}  // namespace
 
 // The usual step, without texts: x already has at most j = max(keta, 1)
 // decimals and x + s lies on a j-decimal number (to floating-point noise).
@@ -56,6 +55,8 @@ bool stepOnDecimals(double x, double s, int keta, double& result) {
   result = m / scale;
   return true;
 }
+
+}  // namespace
 
 double StepDecimal(double x, double s, int keta) {
   if (keta == 0 && x == 0) return x + s;  // no decimals to keep
