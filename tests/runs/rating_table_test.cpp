@@ -365,6 +365,8 @@ TEST(RatingTable, CalculatorWritesTheTableOfTheRequest) {
     EXPECT_EQ(calc({"--rating", dir.filePath("other.csv"), "--rating-steps", steps}), 2);
     EXPECT_FALSE(QFile::exists(dir.filePath("other.csv")));
   }
+  // Standard output carries the answer, not the table.
+  EXPECT_EQ(calc({"--rating", "-"}), 2);
 }
 
 }  // namespace
