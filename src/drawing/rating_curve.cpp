@@ -206,10 +206,17 @@ Recording RecordRatingCurve(const RatingTable& t, double widthMm, double heightM
 
   const int x = p.X(t.qRun, p.Q), y = p.Y(t.hRun);
   DrawDot(s, x, y, kRatingDischargeColor);
-  // The label sits left of a point in the right half, right of one in the left.
+  // The label sits left of a point in the right half, right of one in the
+  // left; below the point, or above it when the nearest marked depth lies
+  // below, so that it never runs along a mark's line.
   const bool right = x > (p.left + p.right) / 2;
-  DrawLabel(s, LabelFont(kRatingDischargeColor), 0, (right ? kAlignRight : kAlignLeft) | kAlignTop,
-            x + (right ? -1 : 1) * MmToDevice(2), y + MmToDevice(1.5), OperatingPointLabel(t));
+  double nearest = INFINITY;
+  bool markBelow = false;
+  for (const std::optional<double>& h : {t.hCritical, t.hMaxDischarge})
+    if (h && std::abs(*h - t.hRun) < nearest) nearest = std::abs(*h - t.hRun), markBelow = *h < t.hRun;
+  DrawLabel(s, LabelFont(kRatingDischargeColor), 0,
+            (right ? kAlignRight : kAlignLeft) | (markBelow ? kAlignBottom : kAlignTop),
+            x + (right ? -1 : 1) * MmToDevice(2), y + (markBelow ? -1 : 1) * MmToDevice(1.5), OperatingPointLabel(t));
   return canvas->Finish();
 }
 
