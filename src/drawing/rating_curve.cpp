@@ -173,6 +173,10 @@ QString MaxDischargeDepthLabel(const RatingTable& t) {
              : QString();
 }
 
+QString BermLevelLabel(const RatingTable& t) {
+  return t.hBerm ? QStringLiteral("低水路高 Sh=") + RoundText3(*t.hBerm) + QStringLiteral("m") : QString();
+}
+
 Recording RecordRatingCurve(const RatingTable& t, double widthMm, double heightMm) {
   const QSize size = CanvasSize(widthMm, heightMm);
   auto canvas = CreateRecordingSurface(size.width(), size.height());
@@ -184,7 +188,7 @@ Recording RecordRatingCurve(const RatingTable& t, double widthMm, double heightM
     vTop = std::max(vTop, row.V);
   }
   // Marks stay inside the plot even where they lie beyond the range.
-  for (const std::optional<double>& h : {std::optional<double>(t.hRun), t.hCritical, t.hMaxDischarge})
+  for (const std::optional<double>& h : {std::optional<double>(t.hRun), t.hCritical, t.hMaxDischarge, t.hBerm})
     if (h && std::isfinite(*h)) hTop = std::max(hTop, *h);
   Plot p{MmToDevice(kLeftMm), MmToDevice(kTopMm), size.width() - MmToDevice(kRightMm),
          size.height() - MmToDevice(kBottomMm), NiceAxis(hTop), NiceAxis(qTop), NiceAxis(vTop)};
@@ -200,6 +204,7 @@ Recording RecordRatingCurve(const RatingTable& t, double widthMm, double heightM
     DrawDepthMark(s, p, *t.hMaxDischarge, PenDot, kRatingMaxDischargeColor, MaxDischargeDepthLabel(t));
     DrawDot(s, p.X(t.qMax, p.Q), p.Y(*t.hMaxDischarge), kRatingMaxDischargeColor);
   }
+  if (t.hBerm) DrawDepthMark(s, p, *t.hBerm, PenDash, kRatingBermColor, BermLevelLabel(t));
   if (t.hCritical) DrawDepthMark(s, p, *t.hCritical, PenDashDot, kRatingCriticalColor, CriticalDepthLabel(t));
   DrawCurve(s, p, t.rows, true, kRatingVelocityColor);
   DrawCurve(s, p, t.rows, false, kRatingDischargeColor);
@@ -212,7 +217,7 @@ Recording RecordRatingCurve(const RatingTable& t, double widthMm, double heightM
   const bool right = x > (p.left + p.right) / 2;
   double nearest = INFINITY;
   bool markBelow = false;
-  for (const std::optional<double>& h : {t.hCritical, t.hMaxDischarge})
+  for (const std::optional<double>& h : {t.hCritical, t.hMaxDischarge, t.hBerm})
     if (h && std::abs(*h - t.hRun) < nearest) nearest = std::abs(*h - t.hRun), markBelow = *h < t.hRun;
   DrawLabel(s, LabelFont(kRatingDischargeColor), 0,
             (right ? kAlignRight : kAlignLeft) | (markBelow ? kAlignBottom : kAlignTop),
@@ -236,6 +241,7 @@ Recording RecordRatingSheet(const RatingTable& t, const QString& title) {
                                                       : QStringLiteral("ガンギレー・クッター公式"),
                     OperatingPointLabel(t)};
   if (t.hCritical) lines << CriticalDepthLabel(t);
+  if (t.hBerm) lines << BermLevelLabel(t);
   if (t.hMaxDischarge)
     lines << MaxDischargeDepthLabel(t) + QStringLiteral(" Qmax=") + RoundText_Q(t.qMax, t.settings) +
                  QStringLiteral("m3/sec");

@@ -33,12 +33,16 @@ inline constexpr QRgb kRatingDischargeColor = qRgb(0, 70, 190);
 inline constexpr QRgb kRatingVelocityColor = qRgb(200, 40, 40);
 inline constexpr QRgb kRatingCriticalColor = qRgb(0, 140, 70);
 inline constexpr QRgb kRatingMaxDischargeColor = qRgb(150, 60, 170);
+inline constexpr QRgb kRatingBermColor = qRgb(110, 110, 110);
 
 // Mark texts: "計算点 h=0.700m Q=1.200m3/sec", "限界水深 hc=0.482m",
-// "最大流量水深 hmax=1.294m", in the run's roundings.
+// "最大流量水深 hmax=1.294m", in the run's roundings; the berm level as
+// typed, at three decimals.
 QString OperatingPointLabel(const RatingTable& table);
 QString CriticalDepthLabel(const RatingTable& table);
 QString MaxDischargeDepthLabel(const RatingTable& table);
+// "低水路高 Sh=1.500m" for a compound channel, else empty.
+QString BermLevelLabel(const RatingTable& table);
 
 // Records the curve on a canvas of widthMm x heightMm. A table without rows
 // gives the axes and the text "表示できる水深がありません".

@@ -286,6 +286,7 @@ bool BuildRatingTable(SectionType type, const PanelModel& shownPanel, const Calc
     if (section.At(h, row)) table.rows.push_back(row);
   }
 
+  if (!section.IsConduit() && section.Height() > 0) table.hBerm = section.Height();
   table.hMaxDischarge = section.MaxDischargeDepth();
   if (table.hMaxDischarge) {
     RatingRow peak;
@@ -359,6 +360,7 @@ QByteArray RatingCsv(const RatingTable& t) {
   if (t.hMaxDischarge)
     lines << QStringLiteral("最大流量水深 hmax,") + RoundText_H(*t.hMaxDischarge, s) + QStringLiteral(",最大流量 Qmax,") +
                  RoundText_Q(t.qMax, s);
+  if (t.hBerm) lines << QStringLiteral("低水路高 Sh,") + RoundText3(*t.hBerm);
   lines << QString();
   lines << RatingColumnCaptions().join(u',');
   for (const RatingRow& row : t.rows) {

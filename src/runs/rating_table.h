@@ -111,6 +111,8 @@ struct RatingTable {
   // Depth of maximum discharge of a conduit and the discharge there.
   std::optional<double> hMaxDischarge;
   double qMax = 0;
+  // The level of a compound channel's berms, where the curve bends.
+  std::optional<double> hBerm;
 };
 
 // The table for the run that produced store from shownPanel. reason is set

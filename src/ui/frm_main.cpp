@@ -166,7 +166,8 @@ void frmMain::CreateActions() {
   // keeps them while the inputs change.
   connect(add("mnuRun_Rating", QStringLiteral("水位流量表(&T)...")), &QAction::triggered, this, [this] {
     auto* rating = new frmRating(CurrentSection(), BuildPanelModel(), Settings(), Results(), this);
-    rating->setAttribute(Qt::WA_DeleteOnClose);
+    // However it is closed (button, Esc, the window's frame).
+    connect(rating, &QDialog::finished, rating, &QObject::deleteLater);
     rating->open();
   });
   QAction* autoCalc = add("mnuRun_Auto", QStringLiteral("自動計算(&A)"));

@@ -182,6 +182,7 @@ void frmRating::ShowTable() {
   }
   QStringList marks{OperatingPointLabel(table_)};
   if (table_.hCritical) marks << CriticalDepthLabel(table_);
+  if (table_.hBerm) marks << BermLevelLabel(table_);
   if (table_.hMaxDischarge)
     marks << MaxDischargeDepthLabel(table_) + QStringLiteral(" Qmax=") + RoundText_Q(table_.qMax, settings_) +
                  QStringLiteral("m3/sec");

@@ -101,6 +101,19 @@ TEST(RatingCurve, CurvePeaksAtTheMarkedMaximumDischargeDepth) {
   }
 }
 
+// A compound channel's berm level is marked by its own line and label;
+// other sections have none.
+TEST(RatingCurve, BermLevelMarkedWhereThereIsOne) {
+  RatingTable t = HorseshoeTable(0);
+  EXPECT_TRUE(SegmentsIn(View(RecordRatingCurve(t)), kRatingBermColor, 1).empty());
+  t.hBerm = 0.9;
+  const RecordingView v = View(RecordRatingCurve(t));
+  const std::vector<SegmentView> berm = SegmentsIn(v, kRatingBermColor, 1);
+  ASSERT_EQ(berm.size(), 1u);
+  EXPECT_EQ(berm[0].a.y(), berm[0].b.y());
+  EXPECT_TRUE(v.Label(QStringLiteral("低水路高 Sh=0.900m")));
+}
+
 // Every point and label lies on the canvas, every object is released, even
 // when the table has no rows.
 TEST(RatingCurve, StaysOnItsCanvasAndReleasesItsObjects) {

@@ -269,6 +269,8 @@ TEST(RatingTable, DefaultRangeEndsAtTheTop) {
     EXPECT_EQ(t.rows.front().h, t.range.step);
     EXPECT_NEAR(t.rows.size(), 50u, 1u);
     EXPECT_EQ(t.rows.back().full, section.IsConduit());
+    // Only the compound channel has berms: at its Sh of 1.5 m.
+    EXPECT_EQ(t.hBerm.value_or(0), std::string_view(c.name).starts_with("compound") ? 1.5 : 0);
   }
 }
 

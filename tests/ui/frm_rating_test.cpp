@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -67,7 +68,11 @@ TEST_F(FrmRatingTest, CommandFollowsTheShownResultsAndOpensTheTableOfTheRun) {
   EXPECT_TRUE(rating->MarksLine()->text().startsWith(QStringLiteral("計算点 h=") + Text("utxtO_H")))
       << rating->MarksLine()->text().toStdString();
   EXPECT_FALSE(rating->Curve().ops.empty());
-  rating->close();
+  // Closed by Esc, it is gone.
+  const QPointer<frmRating> closed = rating;
+  rating->reject();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
 
   Type("utxtO_Ba", "");
   EXPECT_FALSE(RatingCommand()->isEnabled());
