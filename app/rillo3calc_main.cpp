@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
       if (!ok || threads < 1) return fail(QStringLiteral("--threads needs a number of threads"));
       args.remove(threadsFlag, 2);
     }
-    if (drawing || args.size() != 3 || args.indexOf(QStringLiteral("--batch")) != 0) return usage();
+    if (needsFonts(argc, argv) || args.size() != 3 || args.indexOf(QStringLiteral("--batch")) != 0) return usage();
     return runBatch(args[1], args[2], threads);
   }
 
