@@ -24,9 +24,25 @@ int fail(const QString& message) {
   return 2;
 }
 
-bool wantsDrawing(int argc, char* argv[]) {
+constexpr const char* kUsage = "usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->";
+
+constexpr const char* kHelp =
+    "Runs one uniform-flow calculation of Rillo3 from a JSON request and prints\n"
+    "the outcome as JSON.\n"
+    "\n"
+    "  request.json | -      the request, or - to read it from standard input\n"
+    "  --drawing FILE        also write the section drawing (.png or .emf)\n"
+    "  --help                print this help and exit\n"
+    "  --version             print the version and exit\n"
+    "\n"
+    "Request: {\"section\": \"OPEN\"|\"PIPE\"|\"HORO\"|\"BATEI\", \"explicit\": true|false,\n"
+    "          \"settings\": {...}, \"panel\": {...}}\n"
+    "Exit code: 0 without errors, 1 when the run reported errors, 2 for unusable input.\n"
+    "See rillo3calc(1) and the user manual.\n";
+
+bool hasArgument(int argc, char* argv[], const char* name) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--drawing") == 0) return true;
+    if (std::strcmp(argv[i], name) == 0) return true;
   return false;
 }
 
@@ -37,10 +53,18 @@ constexpr double kDrawingHeightMm = 65;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (hasArgument(argc, argv, "--help")) {
+    std::printf("%s\n\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (hasArgument(argc, argv, "--version")) {
+    std::printf("rillo3calc %s\n", RILLO3_VERSION);
+    return 0;
+  }
   // Text in a drawing is measured with the fonts, which need a Gui
   // application; without a display it runs offscreen.
   std::unique_ptr<QCoreApplication> app;
-  const bool drawing = wantsDrawing(argc, argv);
+  const bool drawing = hasArgument(argc, argv, "--drawing");
   if (drawing) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -61,7 +85,7 @@ int main(int argc, char* argv[]) {
     if (!drawingPath.endsWith(u".emf", Qt::CaseInsensitive) && !drawingPath.endsWith(u".png", Qt::CaseInsensitive))
       return fail(QStringLiteral("--drawing needs a file name ending in .emf or .png"));
   }
-  if (args.size() != 1) return fail(QStringLiteral("usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->"));
+  if (args.size() != 1) return fail(QString::fromLatin1(kUsage));
 
   QFile file;
   if (args[0] == u"-") {

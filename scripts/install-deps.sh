@@ -10,6 +10,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   libuemf-dev
+  desktop-file-utils appstream lintian
 )
 
 missing=()
