@@ -16,7 +16,7 @@ rm -f "$build"/rillo3_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/rillo3_*.deb)"
 echo "package-check: $deb"
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get install -y -qq --reinstall "$deb" >/dev/null
