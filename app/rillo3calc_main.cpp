@@ -111,7 +111,8 @@ int main(int argc, char* argv[]) {
     PanelModel shownPanel = request.panel;
     for (const auto& [control, text] : result.outcome.writes) shownPanel.texts[control] = text;
     const DrawingSources sources{static_cast<int>(request.section), shownPanel,
-                                 shown ? *result.outcome.store : none, settings};
+                                 shown ? *result.outcome.store : none, settings,
+                                 request.settings};
     const Recording rec = RecordSectionImage(sources, kDrawingWidthMm, kDrawingHeightMm,
                                              shown ? DrawMode::Result : DrawMode::Sketch);
     const QString writeError = WriteRecordingFile(rec, drawingPath);

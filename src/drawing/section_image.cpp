@@ -2,7 +2,11 @@
 
 #include <QPainter>
 
+#include "drawing/hood.h"
+#include "drawing/horseshoe.h"
+#include "drawing/open_compound.h"
 #include "drawing/open_single.h"
+#include "drawing/pipe.h"
 #include "engine/number_text.h"
 #include "platform/alerts.h"
 #include "platform/print_setting.h"
@@ -34,23 +38,27 @@ Recording RecordSectionImage(const DrawingSources& sources, double widthMm, doub
     canvas->DeleteObject(pen);
   }
 
-  const DrawContext context{*canvas,    widthMm,  heightMm,         colorFill, showValues,
-                            mode,       StandardDrawingStyle(),     sources.panel,
-                            sources.results};
+  const DrawContext context{*canvas,
+                            widthMm,
+                            heightMm,
+                            colorFill,
+                            showValues,
+                            mode,
+                            StandardDrawingStyle(),
+                            sources.panel,
+                            sources.results,
+                            sources.calc};
   switch (sources.calcType) {
     case 0:
-      // The compound section is drawn by its own drawing, which is not part
-      // of this program yet; its canvas stays empty meanwhile.
-      if (!sources.panel.Checked(QStringLiteral("chkO_Hukudanmen"))) DrawOpenSingle(context);
+      if (sources.panel.Checked(QStringLiteral("chkO_Hukudanmen")))
+        DrawOpenCompound(context);
+      else
+        DrawOpenSingle(context);
       break;
-    case 1:  // pipe
-    case 2:  // hood
-    case 3:  // horseshoe
-      // Drawn by their own drawings, not part of this program yet.
-      break;
-    default:
-      ShowErrorBox(QStringLiteral("Err:開発エラー"));
-      break;
+    case 1: DrawPipe(context); break;
+    case 2: DrawHood(context); break;
+    case 3: DrawHorseshoe(context); break;
+    default: ShowErrorBox(QStringLiteral("Err:開発エラー")); break;
   }
   return canvas->Finish();
 }

@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include "drawing/toolkit.h"
+#include "engine/setting.h"
 #include "platform/recording.h"
 
 struct PanelModel;
@@ -23,12 +24,15 @@ enum class DrawMode : int {
 
 // What a drawing reads: the section type chosen in the main window (0 open
 // channel, 1 pipe, 2 hood, 3 horseshoe), the panel's inputs, the last
-// results and the store holding the print settings.
+// results, the store holding the print settings and the calculation
+// settings (the depth labels' rounding, the precision of the pipe's depth
+// of maximum discharge).
 struct DrawingSources {
   int calcType = 0;
   const PanelModel& panel;
   const ResultStore& results;
   const SettingsStore& settings;
+  CalcSettings calc;
 };
 
 // Everything one section drawing is given.
@@ -42,6 +46,7 @@ struct DrawContext {
   DrawingStyle style;
   const PanelModel& panel;
   const ResultStore& results;
+  const CalcSettings& calc;
 
   // Labels other than the depth carry values only with this.
   bool LabelValues() const { return showValues && mode != DrawMode::Sketch; }

@@ -1,7 +1,9 @@
 #include "drawing/toolkit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "engine/rounding.h"
@@ -25,7 +27,27 @@ int MulDiv(int a, int b, int c) {
 
 int RoundDevice(double v) {
   if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::nearbyint(v));
+  // Clamped before the conversion: a double outside the int range has no
+  // int value.
+  return static_cast<int>(
+      std::nearbyint(std::clamp(v, double(-kDeviceLimit), double(kDeviceLimit))));
+}
+
+QPoint RoundDevice(QPointF p) { return QPoint(RoundDevice(p.x()), RoundDevice(p.y())); }
+
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool AllFinite(std::initializer_list<QPointF> points) {
+  return std::all_of(points.begin(), points.end(),
+                     [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); });
+}
+
+bool ToSingle(double v, float &out) {
+  if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 int MmToDevice(double mm, int twipsPerPixel) {
@@ -33,12 +55,54 @@ int MmToDevice(double mm, int twipsPerPixel) {
   return RoundDevice(mm * kTwipsPerMm / twipsPerPixel);
 }
 
-void DrawLine(RecordingSurface& s, int x1, int y1, int x2, int y2) {
+void DrawLine(RecordingSurface &s, int x1, int y1, int x2, int y2) {
   s.MoveTo(x1, y1);
   s.LineTo(x2, y2);
 }
 
-void DrawArrowLine(RecordingSurface& s, int x1, int y1, int x2, int y2, bool arrowAtStart,
+void DrawLine(RecordingSurface &s, QPointF from, QPointF to) {
+  if (!AllFinite({from, to})) return;
+  const QPoint a = RoundDevice(from), b = RoundDevice(to);
+  DrawLine(s, a.x(), a.y(), b.x(), b.y());
+}
+
+void DrawArrowLine(RecordingSurface &s, QPointF from, QPointF to, bool arrowAtStart,
+                   bool arrowAtEnd) {
+  if (!AllFinite({from, to})) return;
+  const QPoint a = RoundDevice(from), b = RoundDevice(to);
+  DrawArrowLine(s, a.x(), a.y(), b.x(), b.y(), arrowAtStart, arrowAtEnd);
+}
+
+void DrawArcInBox(RecordingSurface &s, QPointF topLeft, QPointF bottomRight, QPointF from,
+                  QPointF to) {
+  if (!AllFinite({topLeft, bottomRight, from, to})) return;
+  const QPoint tl = RoundDevice(topLeft), br = RoundDevice(bottomRight);
+  const QPoint a = RoundDevice(from), b = RoundDevice(to);
+  s.Arc(tl.x(), tl.y(), br.x(), br.y(), a.x(), a.y(), b.x(), b.y());
+}
+
+void DrawArcAround(RecordingSurface &s, QPointF centre, double radius, QPointF from, QPointF to) {
+  const QPointF d(radius, radius);
+  DrawArcInBox(s, centre - d, centre + d, from, to);
+}
+
+SelectedObject::SelectedObject(RecordingSurface &s, GdiHandle created)
+    : s_(s), object_(created), previous_(s.SelectObject(created)) {}
+
+SelectedObject::~SelectedObject() {
+  s_.SelectObject(previous_);
+  s_.DeleteObject(object_);
+}
+
+SelectedObject SelectPen(RecordingSurface &s, int style, double width, QRgb color) {
+  return SelectedObject(s, CreateStylePen(s, style, width, color));
+}
+
+SelectedObject SelectSolidBrush(RecordingSurface &s, QRgb color) {
+  return SelectedObject(s, CreateStyleBrush(s, 0, color, 0));
+}
+
+void DrawArrowLine(RecordingSurface &s, int x1, int y1, int x2, int y2, bool arrowAtStart,
                    bool arrowAtEnd) {
   const double a = MmToDevice(2);
   const double beta = 15.0 * std::numbers::pi / 180.0;
@@ -73,7 +137,7 @@ void DrawArrowLine(RecordingSurface& s, int x1, int y1, int x2, int y2, bool arr
   }
 }
 
-GdiHandle CreateStylePen(RecordingSurface& s, int style, double width, QRgb color) {
+GdiHandle CreateStylePen(RecordingSurface &s, int style, double width, QRgb color) {
   LogPen pen;
   switch (style) {
     case PenSolid: pen.style = LinePenStyle::Solid; break;
@@ -88,7 +152,7 @@ GdiHandle CreateStylePen(RecordingSurface& s, int style, double width, QRgb colo
   return s.CreatePen(pen);
 }
 
-GdiHandle CreateStyleBrush(RecordingSurface& s, int style, QRgb color, int hatch) {
+GdiHandle CreateStyleBrush(RecordingSurface &s, int style, QRgb color, int hatch) {
   LogBrush brush;
   brush.style = uint32_t(style);
   brush.color = color;
@@ -96,7 +160,7 @@ GdiHandle CreateStyleBrush(RecordingSurface& s, int style, QRgb color, int hatch
   return s.CreateBrush(brush);
 }
 
-GdiHandle CreateLabelFont(RecordingSurface& s, const QString& face, double sizePt, bool bold,
+GdiHandle CreateLabelFont(RecordingSurface &s, const QString &face, double sizePt, bool bold,
                           bool italic, bool underline, int angleDegrees, QRgb color) {
   s.SetTextColor(color);
   const int tenths = RoundDevice(10 * sizePt);
@@ -116,7 +180,7 @@ GdiHandle CreateLabelFont(RecordingSurface& s, const QString& face, double sizeP
   return s.CreateFontObject(font);
 }
 
-int GetDeviceDpi(const RecordingSurface& s, int axis) {
+int GetDeviceDpi(const RecordingSurface &s, int axis) {
   switch (axis) {
     case 0: return s.DpiX();
     case 1: return s.DpiY();
@@ -124,7 +188,7 @@ int GetDeviceDpi(const RecordingSurface& s, int axis) {
   }
 }
 
-void DrawWaterMark(RecordingSurface& s, int x, int y) {
+void DrawWaterMark(RecordingSurface &s, int x, int y) {
   const int u1 = MmToDevice(1), u2 = MmToDevice(2), u3 = MmToDevice(3), u5 = MmToDevice(5),
             uHalf = MmToDevice(0.5);
   DrawLine(s, x, y, x - u1, y - u2);
@@ -135,7 +199,8 @@ void DrawWaterMark(RecordingSurface& s, int x, int y) {
 }
 
 DrawingStyle StandardDrawingStyle() {
-  // "ＭＳ Ｐゴシック" has an ordinary half-width space after the first two letters.
+  // "ＭＳ Ｐゴシック" has an ordinary half-width space after the first two
+  // letters.
   const QString gothic = QStringLiteral("ＭＳ Ｐゴシック");
   DrawingStyle d;
   d.WaterFillColor = qRgb(227, 239, 255);
@@ -148,8 +213,8 @@ DrawingStyle StandardDrawingStyle() {
   return d;
 }
 
-void DrawLabel(RecordingSurface& s, const StyleFont& font, int angleDegrees, uint32_t align,
-               int x, int y, const QString& text, bool bold) {
+void DrawLabel(RecordingSurface &s, const StyleFont &font, int angleDegrees, uint32_t align, int x,
+               int y, const QString &text, bool bold) {
   const GdiHandle f =
       CreateLabelFont(s, font.face, font.size, bold, false, false, angleDegrees, font.color);
   const GdiHandle old = s.SelectObject(f);
@@ -159,19 +224,53 @@ void DrawLabel(RecordingSurface& s, const StyleFont& font, int angleDegrees, uin
   s.DeleteObject(f);
 }
 
-QString LengthLabel(const QString& symbol, double value, bool withValue) {
-  return withValue ? symbol + QStringLiteral("=") + RoundText3(value) + QStringLiteral("m") : symbol;
+void DrawLabel(RecordingSurface &s, const StyleFont &font, int angleDegrees, uint32_t align,
+               QPointF at, const QString &text, bool bold) {
+  if (!AllFinite({at})) return;
+  const QPoint p = RoundDevice(at);
+  DrawLabel(s, font, angleDegrees, align, p.x(), p.y(), text, bold);
 }
 
-QString AngleLabel(const QString& symbol, double value, bool withValue) {
+int WholeDegrees(double radians) { return RoundDevice(radians * 180 / std::numbers::pi); }
+
+void DrawDimension(RecordingSurface &s, const Dimension &d, std::optional<QRgb> penColor) {
+  std::optional<SelectedObject> pen;
+  if (penColor) pen.emplace(s, CreateStylePen(s, PenSolid, 1, *penColor));
+  for (const auto &[from, to] : d.extensions) DrawLine(s, from, to);
+  DrawArrowLine(s, d.from, d.to, true, true);
+  DrawLabel(s, d.font, d.angleDegrees, d.align, d.labelAt, d.text);
+}
+
+void DrawHeightDimension(RecordingSurface &s, const StyleFont &font,
+                         std::vector<std::pair<QPointF, QPointF>> extensions, double x, double yTop,
+                         double yBottom, double yLabel, uint32_t align, const QString &text,
+                         std::optional<QRgb> penColor) {
+  DrawDimension(s,
+                {std::move(extensions), QPointF(x, yTop), QPointF(x, yBottom), font, 90, align,
+                 QPointF(x, yLabel), text},
+                penColor);
+}
+
+QString LengthLabel(const QString &symbol, double value, bool withValue) {
+  return LengthLabelText(symbol, RoundText3(value), withValue);
+}
+
+QString LengthLabelText(const QString &symbol, const QString &valueText, bool withValue) {
+  // A value that has no text (not a number) leaves the symbol alone.
+  return withValue && !valueText.isEmpty()
+             ? symbol + QStringLiteral("=") + valueText + QStringLiteral("m")
+             : symbol;
+}
+
+QString AngleLabel(const QString &symbol, double value, bool withValue) {
   return withValue ? symbol + QStringLiteral("=") + RoundText3(value) + QStringLiteral("(rad)")
                    : symbol;
 }
 
-QString SlopeLabel(const QString& symbol, double value, bool withValue) {
+QString SlopeLabel(const QString &symbol, double value, bool withValue) {
   return QStringLiteral("1:") + (withValue ? ShortestText(value) : symbol);
 }
 
-QString RoughnessLabel(const QString& symbol, double value, bool withValue) {
+QString RoughnessLabel(const QString &symbol, double value, bool withValue) {
   return withValue ? symbol + QStringLiteral("=") + RoundText3(value) : symbol;
 }

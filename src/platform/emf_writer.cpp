@@ -1,8 +1,11 @@
 #include "platform/emf_writer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -117,6 +120,9 @@ class EmfWriter {
     Add(Record(EMR_SETMAPMODE).U32(MM_TEXT));
     Add(Record(EMR_SETBKMODE).U32(TRANSPARENT));
     Add(Record(EMR_SETPOLYFILLMODE).U32(ALTERNATE));
+    // Some readers stroke nothing until a pen has been selected, so the
+    // default pen is selected explicitly.
+    Add(Record(EMR_SELECTOBJECT).U32(kStockBlackPen));
     Add(Record(EMR_SELECTOBJECT).U32(kStockNullBrush));
     for (const RecordOp& op : rec_.ops) std::visit([this](const auto& o) { Do(o); }, op);
     Add(Record(EMR_EOF).U32(0).U32(16).U32(20));
@@ -157,9 +163,10 @@ class EmfWriter {
 
   void Do(const rec::CreatePen& o) {
     Use(o.handle);
-    const uint32_t style = o.pen.style == LinePenStyle::Null
-                               ? uint32_t(LinePenStyle::Null)
-                               : PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | uint32_t(o.pen.style);
+    const uint32_t style =
+        o.pen.style == LinePenStyle::Null
+            ? uint32_t(LinePenStyle::Null)
+            : PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | uint32_t(o.pen.style);
     Record r(EMR_EXTCREATEPEN);
     r.U32(o.handle);
     r.U32(0).U32(0).U32(0).U32(0);  // no bitmap
@@ -173,6 +180,7 @@ class EmfWriter {
 
   void Do(const rec::CreateBrush& o) {
     Use(o.handle);
+    brushStyles_[o.handle] = o.brush.style;
     Add(Record(EMR_CREATEBRUSHINDIRECT)
             .U32(o.handle)
             .U32(o.brush.style)
@@ -198,16 +206,75 @@ class EmfWriter {
     Add(r);
   }
 
-  void Do(const rec::SelectObject& o) { Add(Record(EMR_SELECTOBJECT).U32(o.handle)); }
-  void Do(const rec::DeleteObject& o) { Add(Record(EMR_DELETEOBJECT).U32(o.handle)); }
+  void Do(const rec::SelectObject& o) {
+    if (o.handle == kStockNullBrush || brushStyles_.contains(o.handle)) brush_ = o.handle;
+    Add(Record(EMR_SELECTOBJECT).U32(o.handle));
+  }
+  void Do(const rec::DeleteObject& o) {
+    brushStyles_.remove(o.handle);
+    Add(Record(EMR_DELETEOBJECT).U32(o.handle));
+  }
   void Do(const rec::MoveTo& o) { Add(Record(EMR_MOVETOEX).Point(o.p)); }
   void Do(const rec::LineTo& o) { Add(Record(EMR_LINETO).Point(o.p)); }
-  void Do(const rec::Rectangle& o) { Add(Record(EMR_RECTANGLE).Rect(o.left, o.top, o.right, o.bottom)); }
-  void Do(const rec::Ellipse& o) { Add(Record(EMR_ELLIPSE).Rect(o.left, o.top, o.right, o.bottom)); }
+  void Do(const rec::Rectangle& o) {
+    if (WriteClippedFill(RectPath(o.left, o.top, o.right, o.bottom, false))) return;
+    Add(Record(EMR_RECTANGLE).Rect(o.left, o.top, o.right, o.bottom));
+  }
+  void Do(const rec::Ellipse& o) {
+    if (WriteClippedFill(RectPath(o.left, o.top, o.right, o.bottom, true))) return;
+    Add(Record(EMR_ELLIPSE).Rect(o.left, o.top, o.right, o.bottom));
+  }
   void Do(const rec::Arc& o) {
     Add(Record(EMR_ARC).Rect(o.left, o.top, o.right, o.bottom).Point(o.start).Point(o.end));
   }
-  void Do(const rec::Polygon& o) { Polygon(o.points); }
+  void Do(const rec::Polygon& o) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    QPolygonF poly;
+    for (const QPoint& p : o.points) poly << QPointF(p);
+    path.addPolygon(poly);
+    path.closeSubpath();
+    if (WriteClippedFill(path)) return;
+    Polygon(o.points);
+  }
+
+  // The area a rectangle or ellipse fills: its box without the right column
+  // and bottom row, where pixel (x, y) is the square (x, y)-(x + 1, y + 1).
+  static QPainterPath RectPath(int l, int t, int r, int b, bool ellipse) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    QPainterPath path;
+    if (ellipse)
+      path.addEllipse(QRectF(l, t, r - l, b - t));
+    else
+      path.addRect(QRectF(l, t, r - l, b - t));
+    return path;
+  }
+
+  // A filled shape under a clip region is written as the part of it inside
+  // the region, already intersected, so that readers that ignore clipping
+  // show the same area; the clip records stay for readers that honour them.
+  // The pen then outlines that part. Returns false when there is no clip or
+  // nothing is filled (an outline alone is left to the clip).
+  bool WriteClippedFill(const QPainterPath& shape) {
+    if (clip_.IsEmpty() || !Fills()) return false;
+    const QPainterPath inside = shape.intersected(ClipRegionPath(clip_));
+    for (const QPolygonF& poly : inside.toFillPolygons()) {
+      QList<QPoint> points;
+      for (const QPointF& p : poly) {
+        const QPoint q(int(std::nearbyint(p.x())), int(std::nearbyint(p.y())));
+        if (points.isEmpty() || points.last() != q) points << q;
+      }
+      if (points.size() > 1 && points.first() == points.last()) points.removeLast();
+      if (points.size() >= 3) Polygon(points);
+    }
+    return true;
+  }
+
+  bool Fills() const {
+    if (brush_ == kStockNullBrush) return false;
+    return brushStyles_.value(brush_, 1) != 1;  // 1: hollow
+  }
 
   void Polygon(const QList<QPoint>& points) {
     if (points.isEmpty()) return;
@@ -224,8 +291,10 @@ class EmfWriter {
     Record rec(small ? EMR_POLYGON16 : EMR_POLYGON);
     rec.Rect(l, t, r, b).U32(uint32_t(points.size()));
     for (const QPoint& p : points) {
-      if (small) rec.U16(uint16_t(int16_t(p.x()))).U16(uint16_t(int16_t(p.y())));
-      else rec.Point(p);
+      if (small)
+        rec.U16(uint16_t(int16_t(p.x()))).U16(uint16_t(int16_t(p.y())));
+      else
+        rec.Point(p);
     }
     Add(rec);
   }
@@ -242,7 +311,7 @@ class EmfWriter {
     r.Rect(0, 0, -1, -1);  // bounds not computed
     r.U32(GM_COMPATIBLE).F32(0).F32(0);
     r.Point(o.p).U32(n).U32(fixed).U32(0 /* options */);
-    r.Rect(0, 0, -1, -1);  // no clipping rectangle
+    r.Rect(0, 0, -1, -1);        // no clipping rectangle
     r.U32(fixed + stringBytes);  // offset of the advances
     r.Utf16(o.text, int(n)).Pad();
     for (uint32_t i = 0; i < n; ++i) r.I32(i < uint32_t(o.dx.size()) ? o.dx[int(i)] : 0);
@@ -253,6 +322,7 @@ class EmfWriter {
   // the clip so far. Ellipses go in as polygons, which every reader fills
   // alike.
   void Do(const rec::SelectClip& o) {
+    clip_ = o.region;
     Add(Record(EMR_EXTSELECTCLIPRGN).U32(0).U32(RGN_COPY));
     if (o.region.IsEmpty()) return;
     Add(Record(EMR_SETPOLYFILLMODE).U32(WINDING));
@@ -285,8 +355,7 @@ class EmfWriter {
         }
         return {pts};
       }
-      case ClipShape::Kind::Polygon:
-        return s.polygons;
+      case ClipShape::Kind::Polygon: return s.polygons;
     }
     return {};
   }
@@ -295,6 +364,9 @@ class EmfWriter {
   QByteArray body_;
   uint32_t records_ = 0;
   GdiHandle maxHandle_ = 0;
+  QHash<GdiHandle, uint32_t> brushStyles_;  // created brushes not yet deleted
+  GdiHandle brush_ = kStockNullBrush;
+  ClipRegion clip_;
 };
 
 }  // namespace

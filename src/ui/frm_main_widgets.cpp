@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/recording.h"
+
 namespace {
 
 constexpr double kTwipsPerMm = 56.7;
@@ -173,7 +175,11 @@ void SectionPicture::SetMode(Mode mode) {
 void SectionPicture::paintEvent(QPaintEvent*) {
   if (mode_ == Mode::Empty || !paint_) return;
   QPainter painter(this);
-  paint_(painter, PixelsToMm(this, width()), PixelsToMm(this, height()), mode_);
+  // The drawing's canvas has 15 twips per pixel whatever the screen says, so
+  // the area is measured the same way and the drawing fills it pixel for
+  // pixel.
+  const auto mm = [](int pixels) { return pixels * double(kTwipsPerPixel) / kTwipsPerMm; };
+  paint_(painter, mm(width()), mm(height()), mode_);
 }
 
 // --- ResultPanel ---

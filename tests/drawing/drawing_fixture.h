@@ -13,14 +13,22 @@
 class DrawingTest : public ::testing::Test {
  protected:
   Recording Draw(DrawMode mode, int calcType = 0) {
-    const DrawingSources sources{calcType, panel, results, settings};
+    const DrawingSources sources{calcType, panel, results, settings, calc};
     return RecordSectionImage(sources, 105, 65, mode);
   }
   RecordingView ViewOf(DrawMode mode, int calcType = 0) { return View(Draw(mode, calcType)); }
   void Set(const char* name, const char* text) {
     panel.texts[QString::fromLatin1(name)] = QString::fromLatin1(text);
   }
+  // Texts are UTF-8 (list items are Japanese).
+  void SetText(const char* name, const char* text) {
+    panel.texts[QString::fromLatin1(name)] = QString::fromUtf8(text);
+  }
   void Check(const char* name, bool on = true) { panel.checks[QString::fromLatin1(name)] = on; }
+  void SetList(const char* name, int index, const char* text) {
+    panel.lists[QString::fromLatin1(name)] = index;
+    panel.listTexts[QString::fromLatin1(name)] = QString::fromUtf8(text);
+  }
   void SetPrint(const char* key, const char* value) {
     settings.SaveSetting(QStringLiteral("PrinterSetting"), QString::fromLatin1(key),
                          QString::fromLatin1(value));
@@ -29,4 +37,5 @@ class DrawingTest : public ::testing::Test {
   PanelModel panel;
   ResultStore results;
   MemorySettingsStore settings;
+  CalcSettings calc;
 };

@@ -71,13 +71,20 @@ TEST_F(SectionImageTest, EveryObjectIsReleasedAndDeselected) {
   }
 }
 
-TEST_F(SectionImageTest, OtherSectionTypesDrawNothingYetAndUnknownOnesAreDevelopmentErrors) {
+// Every section type has its drawing; an unknown one is a development
+// error and leaves only the frame.
+TEST_F(SectionImageTest, EachSectionTypeDrawsAndUnknownOnesAreDevelopmentErrors) {
   QStringList boxes;
   const ErrorBoxHandler previous = SetErrorBoxHandler([&](const QString& t) { boxes << t; });
-  EXPECT_TRUE(Draw(DrawMode::Result, 1).ops.empty());
-  EXPECT_TRUE(Draw(DrawMode::Result, 3).ops.empty());
+  for (int type : {1, 2, 3}) {
+    SCOPED_TRACE(type);
+    const RecordingView v = ViewOf(DrawMode::Sketch, type);
+    EXPECT_EQ(v.created, v.deleted);
+    EXPECT_TRUE(v.endsWithStockObjects);
+    EXPECT_FALSE(v.labels.empty());
+  }
   Check("chkO_Hukudanmen");
-  EXPECT_TRUE(Draw(DrawMode::Result, 0).ops.empty());
+  EXPECT_EQ(ViewOf(DrawMode::Sketch, 0).Texts().count(QStringLiteral("Sh")), 1);
   EXPECT_TRUE(boxes.isEmpty());
 
   const RecordingView v = ViewOf(DrawMode::Report, 4);
@@ -89,7 +96,7 @@ TEST_F(SectionImageTest, OtherSectionTypesDrawNothingYetAndUnknownOnesAreDevelop
 
 TEST_F(SectionImageTest, PlayedIntoAPageAtItsPositionInMillimetres) {
   auto page = CreateRecordingSurface(794, 1123);
-  const DrawingSources sources{0, panel, results, settings};
+  const DrawingSources sources{0, panel, results, settings, calc};
   DrawSectionImage(*page, 10, 20, 105, 65, DrawMode::Report, sources);
   const RecordingView v = View(page->Finish());
   ASSERT_EQ(v.rectangles.size(), 1u);

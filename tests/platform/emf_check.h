@@ -29,6 +29,9 @@ inline QString CheckEmf(const QByteArray& bytes, std::vector<EmfRecordInfo>* rec
   if (header.nBytes != uint32_t(bytes.size())) return QStringLiteral("nBytes differs from file size");
   qsizetype offset = 0;
   uint32_t count = 0, lastType = 0;
+  // Some readers stroke nothing until a pen is selected: the file must
+  // select the stock black pen before it draws anything.
+  bool penSelected = false;
   while (offset < bytes.size()) {
     if (bytes.size() - offset < 8) return QStringLiteral("truncated record at %1").arg(offset);
     U_EMR emr;
@@ -42,6 +45,16 @@ inline QString CheckEmf(const QByteArray& bytes, std::vector<EmfRecordInfo>* rec
       return QStringLiteral("libUEMF rejects record type %1 at %2").arg(emr.iType).arg(offset);
     if (emr.iType == U_EMR_EXTCREATEPEN && emr.nSize < 56)
       return QStringLiteral("short EXTCREATEPEN");
+    if (emr.iType == U_EMR_SELECTOBJECT &&
+        reinterpret_cast<const U_EMRSELECTOBJECT*>(copy.data())->ihObject == U_BLACK_PEN)
+      penSelected = true;
+    switch (emr.iType) {
+      case U_EMR_LINETO: case U_EMR_RECTANGLE: case U_EMR_ELLIPSE: case U_EMR_ARC:
+      case U_EMR_POLYGON: case U_EMR_POLYGON16: case U_EMR_EXTTEXTOUTW:
+        if (!penSelected) return QStringLiteral("draws before selecting a pen (record type %1)").arg(emr.iType);
+        break;
+      default: break;
+    }
     if (records) records->push_back({emr.iType, emr.nSize, offset});
     lastType = emr.iType;
     offset += emr.nSize;

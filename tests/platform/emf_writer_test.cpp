@@ -158,3 +158,56 @@ TEST(EmfWriter, WritesFilesByExtension) {
   EXPECT_FALSE(WriteRecordingFile(rec, dir.filePath(QStringLiteral("a.txt"))).isEmpty());
   EXPECT_FALSE(WriteRecordingFile(rec, dir.filePath(QStringLiteral("missing/a.emf"))).isEmpty());
 }
+
+// Readers that ignore clip regions must still show only the clipped area: a
+// filled shape under a clip is written as its intersection with the region,
+// after the clip records, which stay for readers that honour them. Expected
+// area: the half disc of radius 40 inside the box, pi 40^2 / 2 = 2513.
+TEST(EmfWriter, FillUnderAClipIsWrittenAlreadyIntersected) {
+  auto s = CreateRecordingSurface(100, 100);
+  s->SelectClipRegion(ClipRegion::Combined(ClipRegion::Ellipse(10, 10, 90, 90),
+                                           ClipRegion::Rect(0, 50, 100, 100),
+                                           ClipRegion::Combine::And));
+  s->Rectangle(0, 0, 100, 100);  // hollow: an outline, left to the clip
+  const GdiHandle brush = s->CreateBrush({0, qRgb(227, 239, 255), 0});
+  const GdiHandle old = s->SelectObject(brush);
+  s->Rectangle(0, 0, 100, 100);
+  s->SelectObject(old);
+  s->DeleteObject(brush);
+  s->ClearClip();
+  const QByteArray bytes = EmfBytes(s->Finish());
+  std::vector<EmfRecordInfo> records;
+  ASSERT_EQ(CheckEmf(bytes, &records), QString());
+
+  int rectangles = 0, clipPaths = 0;
+  std::vector<QPolygon> fills;
+  bool inPath = false;
+  for (const EmfRecordInfo& r : records) {
+    if (r.type == U_EMR_BEGINPATH) inPath = true;
+    if (r.type == U_EMR_ENDPATH) inPath = false;
+    if (r.type == U_EMR_SELECTCLIPPATH) ++clipPaths;
+    if (r.type == U_EMR_RECTANGLE) ++rectangles;
+    if (r.type == U_EMR_POLYGON16 && !inPath) {
+      const auto p = At<U_EMRPOLYGON16>(bytes, r);
+      QPolygon poly;
+      const auto* pts = reinterpret_cast<const int16_t*>(bytes.constData() + r.offset + 28);
+      for (uint32_t k = 0; k < p.cpts; ++k) poly << QPoint(pts[2 * k], pts[2 * k + 1]);
+      fills.push_back(poly);
+    }
+  }
+  EXPECT_EQ(clipPaths, 2);
+  EXPECT_EQ(rectangles, 1);  // the hollow one
+  ASSERT_EQ(fills.size(), 1u);
+  double area = 0;
+  const QPolygon& f = fills[0];
+  for (int k = 0; k < f.size(); ++k) {
+    const QPoint a = f[k], b = f[(k + 1) % f.size()];
+    area += double(a.x()) * b.y() - double(b.x()) * a.y();
+  }
+  EXPECT_NEAR(std::abs(area) / 2, 2513, 60);
+  const QRect box = f.boundingRect();
+  EXPECT_EQ(box.top(), 50);
+  EXPECT_NEAR(box.left(), 10, 1);
+  EXPECT_NEAR(box.right(), 90, 1);
+  EXPECT_NEAR(box.bottom(), 90, 1);
+}
