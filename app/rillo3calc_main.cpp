@@ -24,9 +24,9 @@ int fail(const QString& message) {
   return 2;
 }
 
-constexpr const char* kUsage = "usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->";
-
 constexpr const char* kHelp =
+    "usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->\n"
+    "\n"
     "Runs one uniform-flow calculation of Rillo3 from a JSON request and prints\n"
     "the outcome as JSON.\n"
     "\n"
@@ -40,9 +40,9 @@ constexpr const char* kHelp =
     "Exit code: 0 without errors, 1 when the run reported errors, 2 for unusable input.\n"
     "See rillo3calc(1) and the user manual.\n";
 
-bool hasArgument(int argc, char* argv[], const char* name) {
+bool wantsDrawing(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) return true;
+    if (std::strcmp(argv[i], "--drawing") == 0) return true;
   return false;
 }
 
@@ -53,18 +53,19 @@ constexpr double kDrawingHeightMm = 65;
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (hasArgument(argc, argv, "--help")) {
-    std::printf("%s\n\n%s", kUsage, kHelp);
+  // Help and version stand alone on the command line and need no Qt.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kHelp, stdout);
     return 0;
   }
-  if (hasArgument(argc, argv, "--version")) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("rillo3calc %s\n", RILLO3_VERSION);
     return 0;
   }
   // Text in a drawing is measured with the fonts, which need a Gui
   // application; without a display it runs offscreen.
   std::unique_ptr<QCoreApplication> app;
-  const bool drawing = hasArgument(argc, argv, "--drawing");
+  const bool drawing = wantsDrawing(argc, argv);
   if (drawing) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -85,7 +86,7 @@ int main(int argc, char* argv[]) {
     if (!drawingPath.endsWith(u".emf", Qt::CaseInsensitive) && !drawingPath.endsWith(u".png", Qt::CaseInsensitive))
       return fail(QStringLiteral("--drawing needs a file name ending in .emf or .png"));
   }
-  if (args.size() != 1) return fail(QString::fromLatin1(kUsage));
+  if (args.size() != 1) return fail(QStringLiteral("usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->"));
 
   QFile file;
   if (args[0] == u"-") {
@@ -111,8 +112,7 @@ int main(int argc, char* argv[]) {
     PanelModel shownPanel = request.panel;
     for (const auto& [control, text] : result.outcome.writes) shownPanel.texts[control] = text;
     const DrawingSources sources{static_cast<int>(request.section), shownPanel,
-                                 shown ? *result.outcome.store : none, settings,
-                                 request.settings};
+                                 shown ? *result.outcome.store : none, settings};
     const Recording rec = RecordSectionImage(sources, kDrawingWidthMm, kDrawingHeightMm,
                                              shown ? DrawMode::Result : DrawMode::Sketch);
     const QString writeError = WriteRecordingFile(rec, drawingPath);
