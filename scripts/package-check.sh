@@ -19,7 +19,8 @@ echo "package-check: $deb"
 lintian --fail-on error --tag-display-limit 0 "$deb"
 
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get install -y -qq --reinstall "$deb" >/dev/null
+# Recommends (Qt's translations) stay out: the check must not depend on the network.
+$sudo apt-get install -y -qq --no-install-recommends --reinstall "$deb" >/dev/null
 for program in /usr/bin/rillo3 /usr/bin/rillo3calc; do
   if ldd "$program" | grep -q 'not found'; then
     echo "package-check: $program misses libraries" >&2
