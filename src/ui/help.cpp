@@ -43,8 +43,14 @@ QString ManualFolder(const QString& programFolder) {
 QUrl ManualPageUrl(const SettingsStore& store, const QString& page, const QString& programFolder) {
   // The page may carry a fragment: "pipe.html#max".
   const QUrl relative(page);
-  const QUrl hosted = storedUrl(store, QStringLiteral("Help"), QStringLiteral("HelpUrl"));
-  if (hosted.isValid()) return hosted.resolved(relative);
+  QUrl hosted = storedUrl(store, QStringLiteral("Help"), QStringLiteral("HelpUrl"));
+  if (hosted.isValid()) {
+    // "https://intra/rillo3" names the folder as much as "…/rillo3/" does;
+    // only a last segment with an extension names a page.
+    const QString path = hosted.path();
+    if (!path.endsWith(u'/') && !path.section(u'/', -1).contains(u'.')) hosted.setPath(path + u'/');
+    return hosted.resolved(relative);
+  }
   const QString folder = ManualFolder(programFolder);
   if (folder.isEmpty()) return {};
   QUrl url = QUrl::fromLocalFile(QDir(folder).filePath(relative.path()));

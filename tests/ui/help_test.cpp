@@ -64,14 +64,20 @@ TEST_F(HelpTest, F1OpensTheChapterOfThePanelShown) {
   EXPECT_TRUE(errorBoxes.isEmpty());
 }
 
-// A site that hosts its own copy keeps working: the chapter lies in its folder.
+// A site that hosts its own copy keeps working: the chapter lies in its
+// folder, however the stored address names it.
 TEST_F(HelpTest, HostedManualGetsTheChapterInItsFolder) {
-  store.SaveSetting(QStringLiteral("Help"), QStringLiteral("HelpUrl"), QStringLiteral("https://intra.example/rillo3/"));
   window = std::make_unique<frmMain>(store);
   Show();
   window->SetCalctype(3);
-  PressF1();
-  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://intra.example/rillo3/horseshoe.html"))});
+  for (const char* stored : {"https://intra.example/rillo3/", "https://intra.example/rillo3",
+                             "https://intra.example/rillo3/index.html"}) {
+    SCOPED_TRACE(stored);
+    store.SaveSetting(QStringLiteral("Help"), QStringLiteral("HelpUrl"), QString::fromLatin1(stored));
+    catcher.opened.clear();
+    PressF1();
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://intra.example/rillo3/horseshoe.html"))});
+  }
 }
 
 // Without the pages (a damaged installation) there is no local address,
