@@ -6,6 +6,7 @@
 #include "platform/alerts.h"
 #include "platform/fonts.h"
 #include "platform/settings_store.h"
+#include "ui/calc_file_commands.h"
 #include "ui/frm_main.h"
 
 namespace {
@@ -47,11 +48,15 @@ int main(int argc, char* argv[]) {
     QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   });
+  InstallPromptDialogs();
 
   CheckOperatingSystem();
   // The store outlives the window, which writes its settings when it goes.
   const std::unique_ptr<SettingsStore> store = CreateUserSettingsStore();
   frmMain window(*store);
   window.show();
+  // "rillo3 FILE" opens a saved calculation.
+  const QStringList args = QApplication::arguments();
+  if (args.size() > 1) window.Files().OpenFile(args.at(1));
   return app.exec();
 }

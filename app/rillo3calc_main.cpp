@@ -1,7 +1,8 @@
 // rillo3calc: runs one calculation from a JSON request and prints the answer
 // as JSON. With --drawing it also writes the section drawing (EMF or PNG by
-// the file's extension). Exit code 0 without errors, 1 with run errors, 2 for
-// unusable input.
+// the file's extension), with --report the calculation report (PDF, or EMF or
+// PNG pages). Exit code 0 without errors, 1 with run errors (no report is
+// written then), 2 for unusable input.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,7 +14,9 @@
 #include "drawing/section_image.h"
 #include "platform/emf_writer.h"
 #include "platform/fonts.h"
+#include "platform/alerts.h"
 #include "platform/settings_store.h"
+#include "report/report_files.h"
 #include "runs/calc_json.h"
 #include "runs/run_calc.h"
 
@@ -25,24 +28,28 @@ int fail(const QString& message) {
 }
 
 constexpr const char* kHelp =
-    "usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->\n"
+    "usage: rillo3calc [--drawing out.emf|out.png] [--report out.pdf|out.emf|out.png]\n"
+    "                  <request.json | ->\n"
     "\n"
     "Runs one uniform-flow calculation of Rillo3 from a JSON request and prints\n"
     "the outcome as JSON.\n"
     "\n"
     "  request.json | -      the request, or - to read it from standard input\n"
     "  --drawing FILE        also write the section drawing (.png or .emf)\n"
+    "  --report FILE         also write the calculation report of a successful run\n"
+    "                        (.pdf, or one .emf or .png file per page)\n"
     "  --help                print this help and exit\n"
     "  --version             print the version and exit\n"
     "\n"
     "Request: {\"section\": \"OPEN\"|\"PIPE\"|\"HORO\"|\"BATEI\", \"explicit\": true|false,\n"
-    "          \"settings\": {...}, \"panel\": {...}}\n"
+    "          \"settings\": {...}, \"panel\": {...}, \"title\": \"...\"}\n"
     "Exit code: 0 without errors, 1 when the run reported errors, 2 for unusable input.\n"
     "See rillo3calc(1) and the user manual.\n";
 
-bool wantsDrawing(int argc, char* argv[]) {
+// Drawings and reports measure text, which needs a Gui application.
+bool needsFonts(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--drawing") == 0) return true;
+    if (std::strcmp(argv[i], "--drawing") == 0 || std::strcmp(argv[i], "--report") == 0) return true;
   return false;
 }
 
@@ -65,8 +72,7 @@ int main(int argc, char* argv[]) {
   // Text in a drawing is measured with the fonts, which need a Gui
   // application; without a display it runs offscreen.
   std::unique_ptr<QCoreApplication> app;
-  const bool drawing = wantsDrawing(argc, argv);
-  if (drawing) {
+  if (needsFonts(argc, argv)) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -86,7 +92,21 @@ int main(int argc, char* argv[]) {
     if (!drawingPath.endsWith(u".emf", Qt::CaseInsensitive) && !drawingPath.endsWith(u".png", Qt::CaseInsensitive))
       return fail(QStringLiteral("--drawing needs a file name ending in .emf or .png"));
   }
-  if (args.size() != 1) return fail(QStringLiteral("usage: rillo3calc [--drawing out.emf|out.png] <request.json | ->"));
+  QString reportPath;
+  const qsizetype reportFlag = args.indexOf(QStringLiteral("--report"));
+  if (reportFlag >= 0) {
+    const QString want = QStringLiteral("--report needs a file name ending in .pdf, .emf or .png");
+    if (reportFlag + 1 >= args.size()) return fail(want);
+    reportPath = args.at(reportFlag + 1);
+    args.remove(reportFlag, 2);
+    if (!reportPath.endsWith(u".pdf", Qt::CaseInsensitive) && !reportPath.endsWith(u".emf", Qt::CaseInsensitive) &&
+        !reportPath.endsWith(u".png", Qt::CaseInsensitive))
+      return fail(want);
+    // What the report would show in a message box goes to standard error.
+    SetErrorBoxHandler([](const QString& text) { std::fprintf(stderr, "rillo3calc: %s\n", text.toUtf8().constData()); });
+  }
+  if (args.size() != 1)
+    return fail(QStringLiteral("usage: rillo3calc [--drawing out.emf|out.png] [--report out.pdf|out.emf|out.png] <request.json | ->"));
 
   QFile file;
   if (args[0] == u"-") {
@@ -102,7 +122,7 @@ int main(int argc, char* argv[]) {
   const QByteArray answer = CalcAnswerJson(result.outcome);
   std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
 
-  if (drawing) {
+  if (!drawingPath.isEmpty()) {
     // Print settings (colour or black and white) take their defaults.
     MemorySettingsStore settings;
     const ResultStore none;
@@ -118,5 +138,14 @@ int main(int argc, char* argv[]) {
     const QString writeError = WriteRecordingFile(rec, drawingPath);
     if (!writeError.isEmpty()) return fail(writeError);
   }
-  return result.outcome.HasErrors() ? 1 : 0;
+  if (result.outcome.HasErrors()) return 1;
+  if (!reportPath.isEmpty()) {
+    const QString reportError = WriteRunReport(static_cast<int>(request.section), request.panel, result.outcome,
+                                               request.settings, request.title, reportPath);
+    if (!reportError.isEmpty()) {
+      std::fprintf(stderr, "rillo3calc: %s\n", reportError.toUtf8().constData());
+      return 1;
+    }
+  }
+  return 0;
 }

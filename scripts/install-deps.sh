@@ -10,6 +10,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   libuemf-dev
+  clang libclang-rt-14-dev
+  poppler-utils
   desktop-file-utils appstream lintian
 )
 

@@ -3,6 +3,9 @@
 // The page composer places them on pages; tests collect them as they are.
 
 #include <QString>
+#include <functional>
+
+#include "runs/run_outcome.h"
 
 struct PanelModel;
 class ResultStore;
@@ -30,10 +33,19 @@ class ReportLineSink {
 // Everything a content builder reads: the panel of the section (control
 // texts exactly as the window shows them), the store of the last successful
 // run, the calculation settings that run used, and the store holding the
-// print settings.
+// print settings; the search counters of that run (the assumed depth is
+// printed with as many decimals as its search used); and where the builders
+// report their progress (2 after the input block, 5 after the conclusion),
+// which may be left empty.
 struct ReportSources {
   const PanelModel& panel;
   const ResultStore& results;
   const CalcSettings& settings;
   const SettingsStore& store;
+  SearchCounters counters = {};
+  std::function<void(int)> progress = {};
+
+  void Progress(int value) const {
+    if (progress) progress(value);
+  }
 };

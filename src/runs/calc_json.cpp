@@ -11,6 +11,11 @@ namespace {
 
 const QString kSubtextRight = QStringLiteral(".Subtext_Right");
 
+bool Fail(CalcRequestError& error, const QString& english, const QString& japanese) {
+  error = {english, japanese};
+  return false;
+}
+
 bool readSection(const QJsonValue& v, SectionType& type) {
   static const char* keys[] = {"OPEN", "PIPE", "HORO", "BATEI"};
   for (int i = 0; i < 4; ++i) {
@@ -22,34 +27,20 @@ bool readSection(const QJsonValue& v, SectionType& type) {
   return false;
 }
 
-bool readSettings(const QJsonObject& o, CalcSettings& s, QString& error) {
+bool readSettings(const QJsonObject& o, CalcSettings& s, CalcRequestError& error) {
   for (auto it = o.begin(); it != o.end(); ++it) {
-    if (!it.value().isDouble()) {
-      error = QStringLiteral("setting \"%1\" must be a number").arg(it.key());
-      return false;
-    }
-    const double v = it.value().toDouble();
     const QString& key = it.key();
+    if (!it.value().isDouble())
+      return Fail(error, QStringLiteral("setting \"%1\" must be a number").arg(key),
+                  QStringLiteral("計算設定「%1」の値が数値ではありません。").arg(key));
+    const double v = it.value().toDouble();
     const bool isInteger = std::nearbyint(v) == v;
     if (key == u"g") {
       // The program never runs below 9.7 (the settings raise lower values).
-      if (!(v >= 9.7 && v <= 100)) {
-        error = QStringLiteral("setting \"g\" must be 9.7 to 100");
-        return false;
-      }
+      if (!(v >= 9.7 && v <= 100))
+        return Fail(error, QStringLiteral("setting \"g\" must be 9.7 to 100"),
+                    QStringLiteral("計算設定「g」（重力加速度）は 9.7 から 100 までの数値です。"));
       s.g = v;
-      continue;
-    }
-    if (!isInteger) {
-      error = QStringLiteral("setting \"%1\" must be an integer").arg(key);
-      return false;
-    }
-    if (key == u"CompKeta") {
-      if (v < 4 || v > 13) {
-        error = QStringLiteral("setting \"CompKeta\" must be 4 to 13");
-        return false;
-      }
-      s.CompKeta = static_cast<int16_t>(v);
       continue;
     }
     int* mode = key == u"MarumeD"    ? &s.MarumeD
@@ -58,106 +49,150 @@ bool readSettings(const QJsonObject& o, CalcSettings& s, QString& error) {
                 : key == u"MarumeI"  ? &s.MarumeI
                 : key == u"MarumeFb" ? &s.MarumeFb
                                      : nullptr;
+    if (!mode && key != u"CompKeta")
+      return Fail(error, QStringLiteral("unknown setting \"%1\"").arg(key),
+                  QStringLiteral("不明な計算設定「%1」があります。").arg(key));
+    if (!isInteger)
+      return Fail(error, QStringLiteral("setting \"%1\" must be an integer").arg(key),
+                  QStringLiteral("計算設定「%1」の値が整数ではありません。").arg(key));
     if (!mode) {
-      error = QStringLiteral("unknown setting \"%1\"").arg(key);
-      return false;
+      if (v < 4 || v > 13)
+        return Fail(error, QStringLiteral("setting \"CompKeta\" must be 4 to 13"),
+                    QStringLiteral("計算設定「CompKeta」（計算精度）は 4 から 13 までの整数です。"));
+      s.CompKeta = static_cast<int16_t>(v);
+      continue;
     }
-    if (v < 0 || v > 2) {
-      error = QStringLiteral("setting \"%1\" must be 0, 1 or 2").arg(key);
-      return false;
-    }
+    if (v < 0 || v > 2)
+      return Fail(error, QStringLiteral("setting \"%1\" must be 0, 1 or 2").arg(key),
+                  QStringLiteral("計算設定「%1」（丸め方法）は 0、1、2 のいずれかです。").arg(key));
     *mode = static_cast<int>(v);
   }
   return true;
 }
 
-bool readControl(const QString& name, const QJsonValue& v, PanelModel& panel, QString& error) {
-  const auto wrongType = [&](const char* expected) {
-    error = QStringLiteral("control \"%1\" takes %2").arg(name, QLatin1String(expected));
-    return false;
+bool isIndexBelow(const QJsonValue& v, qsizetype count) {
+  return v.isDouble() && v.toDouble() == std::nearbyint(v.toDouble()) && v.toDouble() >= 0 &&
+         v.toDouble() < count;
+}
+
+bool readControl(const QString& name, const QJsonValue& v, PanelModel& panel, CalcRequestError& error) {
+  const auto wrongType = [&](const char* expected, const QString& japanese) {
+    return Fail(error, QStringLiteral("control \"%1\" takes %2").arg(name, QLatin1String(expected)),
+                QStringLiteral("コントロール「%1」の値は%2でなければなりません。").arg(name, japanese));
+  };
+  const auto unknown = [&] {
+    return Fail(error, QStringLiteral("unknown control \"%1\"").arg(name),
+                QStringLiteral("不明なコントロール「%1」があります。").arg(name));
   };
   if (name.endsWith(kSubtextRight)) {
     const QString box = name.left(name.size() - kSubtextRight.size());
     const InputBoxField* field = FindInputBox(box);
-    if (!field || field->button != BoxButton::SlopeUnit) {
-      error = QStringLiteral("unknown control \"%1\"").arg(name);
-      return false;
-    }
-    if (!v.isString() || (v.toString() != u"%" && !v.toString().isEmpty())) return wrongType("\"%\" or \"\"");
+    if (!field || field->button != BoxButton::SlopeUnit) return unknown();
+    if (!v.isString() || (v.toString() != u"%" && !v.toString().isEmpty()))
+      return wrongType("\"%\" or \"\"", QStringLiteral(" \"%\" か \"\" "));
     panel.rightSubtexts[box] = v.toString();
     return true;
   }
   if (FindInputBox(name)) {
-    if (!v.isString()) return wrongType("a text");
+    if (!v.isString()) return wrongType("a text", QStringLiteral("文字列"));
     panel.texts[name] = v.toString();
     return true;
   }
   if (const OptionGroupField* group = FindOptionGroup(name)) {
-    if (!v.isDouble() || v.toDouble() != std::nearbyint(v.toDouble()) || v.toDouble() < 0 ||
-        v.toDouble() >= group->captions.size())
-      return wrongType("an option index");
+    if (!isIndexBelow(v, group->captions.size()))
+      return wrongType("an option index",
+                       QStringLiteral("選択肢の番号（0 から %1）").arg(group->captions.size() - 1));
     panel.options[name] = v.toInt();
     return true;
   }
   if (FindCheck(name)) {
-    if (!v.isBool()) return wrongType("true or false");
+    if (!v.isBool()) return wrongType("true or false", QStringLiteral(" true か false "));
     panel.checks[name] = v.toBool();
     return true;
   }
   if (const ListField* list = FindList(name)) {
-    if (!v.isDouble() || v.toDouble() != std::nearbyint(v.toDouble()) || v.toDouble() < 0 ||
-        v.toDouble() >= list->items.size())
-      return wrongType("an item index");
+    if (!isIndexBelow(v, list->items.size()))
+      return wrongType("an item index", QStringLiteral("項目の番号（0 から %1）").arg(list->items.size() - 1));
     panel.lists[name] = v.toInt();
     panel.listTexts[name] = list->items.at(v.toInt());
     return true;
   }
-  error = QStringLiteral("unknown control \"%1\"").arg(name);
-  return false;
+  return unknown();
+}
+
+// The keys a saved calculation adds: it must say it is one, of a version
+// this program reads.
+bool readFileKeys(const QJsonObject& root, CalcRequest& request, CalcRequestError& error) {
+  if (root.contains("format") && root.value("format") != QJsonValue(kCalcFileFormat))
+    return Fail(error, QStringLiteral("\"format\" must be \"%1\"").arg(kCalcFileFormat),
+                QStringLiteral("Rillo３ の計算ファイルではありません（format が「%1」ではありません）。")
+                    .arg(kCalcFileFormat));
+  if (root.contains("version")) {
+    const QJsonValue v = root.value("version");
+    if (!v.isDouble() || v.toDouble() != std::nearbyint(v.toDouble()) || v.toDouble() < 1)
+      return Fail(error, QStringLiteral("\"version\" must be a whole number from 1"),
+                  QStringLiteral("「version」の値が 1 以上の整数ではありません。"));
+    if (v.toDouble() > kCalcFileVersion)
+      return Fail(error,
+                  QStringLiteral("version %1 is newer than this program reads (%2)")
+                      .arg(v.toDouble())
+                      .arg(kCalcFileVersion),
+                  QStringLiteral("新しい版の Rillo３ で保存されたファイルです（version %1）。この版では開けません。")
+                      .arg(v.toDouble()));
+  }
+  if (root.contains("title")) {
+    if (!root.value("title").isString())
+      return Fail(error, QStringLiteral("\"title\" must be a text"),
+                  QStringLiteral("「title」（表題）の値が文字列ではありません。"));
+    request.title = root.value("title").toString();
+  }
+  return true;
 }
 
 }  // namespace
 
-bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& error) {
+bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, CalcRequestError& error) {
   QJsonParseError parseError;
   const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
   if (doc.isNull() || !doc.isObject()) {
-    error = parseError.error != QJsonParseError::NoError
-                ? QStringLiteral("unreadable JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset)
-                : QStringLiteral("the request must be a JSON object");
-    return false;
+    if (parseError.error != QJsonParseError::NoError)
+      return Fail(error,
+                  QStringLiteral("unreadable JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset),
+                  QStringLiteral("JSON として読めません（%1 バイト目付近）。").arg(parseError.offset));
+    return Fail(error, QStringLiteral("the request must be a JSON object"),
+                QStringLiteral("内容が JSON のオブジェクト（{ … }）ではありません。"));
   }
   const QJsonObject root = doc.object();
+  static const QStringList kKeys = {"section", "explicit", "settings", "panel", "format", "version", "title"};
   for (auto it = root.begin(); it != root.end(); ++it) {
-    if (it.key() != u"section" && it.key() != u"explicit" && it.key() != u"settings" && it.key() != u"panel") {
-      error = QStringLiteral("unknown key \"%1\"").arg(it.key());
-      return false;
-    }
+    if (!kKeys.contains(it.key()))
+      return Fail(error, QStringLiteral("unknown key \"%1\"").arg(it.key()),
+                  QStringLiteral("不明な項目「%1」があります。").arg(it.key()));
   }
-  if (!readSection(root.value("section"), request.section)) {
-    error = QStringLiteral("\"section\" must be \"OPEN\", \"PIPE\", \"HORO\" or \"BATEI\"");
-    return false;
-  }
+  // The file's own keys first: a file of another format or version is named
+  // as such rather than by whatever it holds.
+  if (!readFileKeys(root, request, error)) return false;
+  if (!readSection(root.value("section"), request.section))
+    return Fail(error, QStringLiteral("\"section\" must be \"OPEN\", \"PIPE\", \"HORO\" or \"BATEI\""),
+                QStringLiteral("断面の種類「section」は \"OPEN\"、\"PIPE\"、\"HORO\"、\"BATEI\" のいずれかです。"));
   if (root.contains("explicit")) {
-    if (!root.value("explicit").isBool()) {
-      error = QStringLiteral("\"explicit\" must be true or false");
-      return false;
-    }
+    if (!root.value("explicit").isBool())
+      return Fail(error, QStringLiteral("\"explicit\" must be true or false"),
+                  QStringLiteral("「explicit」の値は true か false でなければなりません。"));
     request.explicitRun = root.value("explicit").toBool();
   }
   if (root.contains("settings")) {
-    if (!root.value("settings").isObject()) {
-      error = QStringLiteral("\"settings\" must be an object");
-      return false;
-    }
+    if (!root.value("settings").isObject())
+      return Fail(error, QStringLiteral("\"settings\" must be an object"),
+                  QStringLiteral("「settings」（計算設定）がオブジェクトではありません。"));
     if (!readSettings(root.value("settings").toObject(), request.settings, error)) return false;
   }
   request.panel = InitialPanelModel(request.section);
+  if (root.contains("title")) request.panel.texts[QStringLiteral("utxtTitle")] = request.title;
   if (root.contains("panel")) {
-    if (!root.value("panel").isObject()) {
-      error = QStringLiteral("\"panel\" must be an object");
-      return false;
-    }
+    if (!root.value("panel").isObject())
+      return Fail(error, QStringLiteral("\"panel\" must be an object"),
+                  QStringLiteral("「panel」（入力値）がオブジェクトではありません。"));
     const QJsonObject panel = root.value("panel").toObject();
     for (auto it = panel.begin(); it != panel.end(); ++it)
       if (!readControl(it.key(), it.value(), request.panel, error)) return false;
@@ -167,6 +202,8 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
   // show it start empty, and the pipe's depth method list holds its items
   // unless the depth is the target.
   for (const OptionGroupField& group : OptionGroupFields()) {
+    // Only the section's panel is in the request.
+    if (!request.panel.options.contains(group.name)) continue;
     const int selected = request.panel.Option(group.name);
     for (int i = 0; i < group.targetBoxes.size(); ++i) {
       const QString& box = group.targetBoxes.at(i);
@@ -174,7 +211,8 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
       else if (request.panel.Text(box) == kAnswerPlaceholder) request.panel.texts[box].clear();
     }
   }
-  if (const ListField* depthMethods = FindList(QStringLiteral("cboP_H"))) {
+  const ListField* depthMethods = FindList(QStringLiteral("cboP_H"));
+  if (depthMethods && request.panel.options.contains(QStringLiteral("optP_CalcType"))) {
     const OptionGroupField* pipeTargets = FindOptionGroup(QStringLiteral("optP_CalcType"));
     const int target = request.panel.Option(pipeTargets->name);
     if (pipeTargets->targets.at(static_cast<size_t>(target)) == CalcTarget::Depth) {
@@ -186,6 +224,13 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
     }
   }
   return true;
+}
+
+bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& error) {
+  CalcRequestError reason;
+  if (ParseCalcRequest(json, request, reason)) return true;
+  error = reason.english;
+  return false;
 }
 
 QByteArray CalcAnswerJson(const RunOutcome& outcome) {

@@ -11,15 +11,31 @@
 #include "runs/panel_model.h"
 #include "runs/run_calc.h"
 
+// A saved calculation is a request with three more keys: "format" (this
+// text), "version" (at most kCalcFileVersion) and "title" (the report title,
+// which also becomes the panel's "utxtTitle").
+inline const QString kCalcFileFormat = QStringLiteral("rillo3-calculation");
+inline constexpr int kCalcFileVersion = 1;
+
 struct CalcRequest {
   SectionType section = SectionType::Open;
   bool explicitRun = true;
   CalcSettings settings;
   PanelModel panel;  // start-up state overlaid with the request's controls
+  QString title;  // the report title box
+};
+
+// Why a request was refused, in English for rillo3calc's standard error and
+// in Japanese for the window's message box.
+struct CalcRequestError {
+  QString english;
+  QString japanese;
 };
 
 // Parses a request; false with a one-line reason for unreadable JSON, an
-// unknown section, setting or control, or a value of the wrong type.
+// unknown key, section, setting or control, a value of the wrong type,
+// another format or a newer version.
+bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, CalcRequestError& error);
 bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& error);
 
 // The outcome as the JSON answer.

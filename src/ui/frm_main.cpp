@@ -31,6 +31,7 @@
 #include "platform/settings_store.h"
 #include "runs/run_calc.h"
 #include "ui/about_box.h"
+#include "ui/calc_file_commands.h"
 #include "ui/frm_main_widgets.h"
 #include "ui/frm_option.h"
 #include "ui/help.h"
@@ -67,6 +68,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
   autoCalc_ = store_.GetSetting(QStringLiteral("Run"), QStringLiteral("Auto"), QStringLiteral("1")) ==
               QStringLiteral("1");
+  files_ = new CalcFileCommands(*this, store_);
 
   CreateActions();
   CreateMenus();
@@ -94,6 +96,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   if (!IsDebugMode())
     setMinimumSize(TwipsToPixels(this, kMinWidth), TwipsToPixels(this, kMinHeight));
   SetCalctype(0);
+  files_->Start();
   constructed_ = true;
 }
 
@@ -204,6 +207,7 @@ void frmMain::CreateActions() {
 
 void frmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  files_->AddMenuItems(file);
   file->addAction(Action(QStringLiteral("mnuFile_PrintSetting")));
   file->addAction(Action(QStringLiteral("mnuFile_Preview")));
   file->addAction(Action(QStringLiteral("mnuFile_Print")));
@@ -521,6 +525,10 @@ void frmMain::RestorePlacement() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  if (!files_->MayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
   // A maximised or minimised window keeps the placement saved before.
   if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
     const double twipsPerPixel = 1440.0 / std::max(logicalDpiX(), 1);

@@ -38,6 +38,7 @@ class MessageStrip;
 class ResultPanel;
 class SectionPicture;
 class PanelFrame;
+class CalcFileCommands;
 
 // True only while the program runs under its development environment, which
 // a built program never does: the wheel handling and the size limit are
@@ -110,6 +111,8 @@ class frmMain : public QMainWindow {
   ResultPanel* AnswerPanel() const { return picAnser_; }
   QPushButton* CriticalToInputButton() const { return cmdGenkaiToInput_; }
   bool& SuppressReset() { return suppressReset_; }
+  // New, open, save, the recent files and the title with the file name.
+  CalcFileCommands& Files() const { return *files_; }
 
   // The question before "入力へ反映" writes a value; true for OK. Tests
   // replace it; by default a message box asks.
@@ -174,6 +177,7 @@ class frmMain : public QMainWindow {
 
   std::unique_ptr<c_Setting> setting_;
   SettingsStore& store_;
+  CalcFileCommands* files_ = nullptr;
 
   bool suppressReset_ = false;
   bool resetBusy_ = false;

@@ -88,6 +88,10 @@ TEST(CalcJson, UnusableInputIsRefused) {
       {"no gravity", R"({"section": "OPEN", "settings": {"g": 0}})", "\"g\""},
       {"precision too low", R"({"section": "OPEN", "settings": {"CompKeta": 2}})", "CompKeta"},
       {"bad unit", R"({"section": "OPEN", "panel": {"utxtO_I.Subtext_Right": "x"}})", "utxtO_I"},
+      {"another format", R"({"format": "table", "section": "OPEN"})", "\"format\""},
+      {"newer version", R"({"format": "rillo3-calculation", "version": 2, "section": "OPEN"})", "version 2"},
+      {"title not a text", R"({"section": "OPEN", "title": ["a"]})", "\"title\""},
+      {"title a number", R"({"section": "OPEN", "title": 3})", "\"title\""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -136,6 +140,19 @@ TEST(CalcJson, PercentUnitAndTargetBoxes) {
   EXPECT_EQ(request.panel.ListText("cboP_H"), "直接入力");
   ASSERT_TRUE(ParseCalcRequest(R"({"section": "PIPE", "panel": {"cboP_H": 5}})", request, error));
   EXPECT_EQ(request.panel.ListText("cboP_H"), "答えを求める");
+}
+
+// A saved calculation is a request: its own keys are read, the title also
+// as the title box, and only the section's own target is applied.
+TEST(CalcJson, SavedCalculationKeys) {
+  CalcRequest request;
+  QString error;
+  ASSERT_TRUE(ParseCalcRequest(R"({"format": "rillo3-calculation", "version": 1, "title": "第１号",
+      "section": "HORO", "panel": {"optH_CalcType": 0}})", request, error)) << error.toStdString();
+  EXPECT_EQ(request.title, "第１号");
+  EXPECT_EQ(request.panel.Text("utxtTitle"), "第１号");
+  EXPECT_EQ(request.panel.Text("utxtH_Q"), "答えを求める");
+  EXPECT_FALSE(request.panel.texts.contains("utxtO_Q"));
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "report/report_blocks.h"
+
+#include <cmath>
+
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+#include "platform/alerts.h"
+#include "runs/result_store.h"
+
+QString ReportValues::Text(const QString& key) const {
+  if (!store_.Contains(key))
+    throw ReportError{kReportErrorMissingEntry, QStringLiteral("計算結果 %1 がありません").arg(key)};
+  return store_.Text(key);
+}
+
+double ReportValues::Number(const QString& key) const {
+  if (!store_.Contains(key))
+    throw ReportError{kReportErrorMissingEntry, QStringLiteral("計算結果 %1 がありません").arg(key)};
+  if (store_.IsNumber(key)) return store_.Number(key);
+  bool ok = false;
+  const double x = store_.Text(key).trimmed().toDouble(&ok);
+  if (!ok)
+    throw ReportError{kReportErrorNotANumber, QStringLiteral("計算結果 %1 が数値ではありません").arg(key)};
+  return x;
+}
+
+double FiniteOrThrow(double x, const QString& what) {
+  if (!std::isfinite(x))
+    throw ReportError{kReportErrorNotFinite, QStringLiteral("%1 を計算できません").arg(what)};
+  return x;
+}
+
+bool RunReportBuilder(const std::function<void()>& build) {
+  try {
+    build();
+    return true;
+  } catch (const ReportError& e) {
+    ShowErrorBox(QStringLiteral("Err : ") + QString::number(e.number) + QLatin1Char('\n') + e.description);
+    return false;
+  }
+}
+
+QString RightAlign(const QString& x, int n) {
+  return x.size() >= n ? x : QString(n - x.size(), QLatin1Char(' ')) + x;
+}
+
+QString InputLine(const QString& label, const QString& value, const QString& unit) {
+  return label + RightAlign(value, 10) + unit;
+}
+
+QString SlopeInputLine(const QString& label, const QString& boxText, bool percent,
+                       const QString& echoCaption) {
+  if (percent) return label + RightAlign(boxText, 10) + QStringLiteral("% ") + echoCaption;
+  return label + RightAlign(QStringLiteral("1/") + boxText, 10) + QStringLiteral(" ") + echoCaption;
+}
+
+QString GravityInputLine(const QString& label, double g) {
+  return InputLine(label, ShortestText(g), QStringLiteral("  (m/sec^2)"));
+}
+
+void PutBlankLines(ReportLineSink& sink, int count) {
+  for (int i = 0; i < count; ++i) sink.PutLine(ReportLineKind::Item, QString());
+}
+
+void CloseInputBlock(ReportLineSink& sink, int blankLines) {
+  PutBlankLines(sink, blankLines);
+  sink.PutLine(ReportLineKind::Rule, QString());
+}
+
+void PutTargetHeading(ReportLineSink& sink, ReportTarget target) {
+  switch (target) {
+    case ReportTarget::Discharge: sink.PutLine(ReportLineKind::Heading, QStringLiteral("流量　Qの計算")); break;
+    case ReportTarget::Depth: sink.PutLine(ReportLineKind::Heading, QStringLiteral("水深　hの計算")); break;
+    case ReportTarget::Slope: sink.PutLine(ReportLineKind::Heading, QStringLiteral("水路勾配　Iの計算")); break;
+    case ReportTarget::Diameter: sink.PutLine(ReportLineKind::Heading, QStringLiteral("管径　Dの計算")); break;
+  }
+}
+
+void PutMethodSentence(ReportLineSink& sink, ReportTarget target, const QString& formulaName,
+                       const QString& assumed) {
+  switch (target) {
+    case ReportTarget::Discharge:
+      sink.PutLine(ReportLineKind::Sentence, formulaName + QStringLiteral(" により流量を算出する｡"));
+      break;
+    case ReportTarget::Depth:
+      sink.PutLine(ReportLineKind::Sentence, QStringLiteral("水深を h=") + assumed +
+                                                 QStringLiteral("m と仮定すれば、") + formulaName +
+                                                 QStringLiteral(" により、"));
+      break;
+    case ReportTarget::Slope:
+      sink.PutLine(ReportLineKind::Sentence, QStringLiteral("水路勾配を I=") + assumed +
+                                                 QStringLiteral(" と仮定すれば、") + formulaName +
+                                                 QStringLiteral(" により、"));
+      break;
+    case ReportTarget::Diameter:
+      sink.PutLine(ReportLineKind::Formula, QStringLiteral("管径を D=") + assumed + QStringLiteral("m と仮定すれば、") +
+                                                formulaName + QStringLiteral(" により、"));
+      break;
+  }
+  PutBlankLines(sink, 1);
+}
+
+void PutFormulaValue(ReportLineSink& sink, const QString& formula, const QString& value,
+                     const QString& unit) {
+  sink.PutLine(ReportLineKind::Formula, formula);
+  sink.PutLine(ReportLineKind::Value, QStringLiteral("= ") + RightAlign(value, 8) + unit);
+}
+
+QStringList VelocityFormulaLines(int formulaIndex, const QString& lhs, const QString& n,
+                                 const QString& r, bool twoLines) {
+  if (formulaIndex == 0) return {lhs + QStringLiteral("1/") + n + QStringLiteral("・") + r + QStringLiteral("^(2/3)・I^(1/2)")};
+  const QString numerator = QStringLiteral("(23+1/") + n + QStringLiteral("+0.00155/I)・(") + r +
+                            QStringLiteral("・I)^(1/2)");
+  const QString divisor = QStringLiteral("/{1+(23+0.00155/I)・") + n + QStringLiteral("/") + r +
+                          QStringLiteral("^(1/2)}");
+  if (twoLines) return {lhs + numerator, QStringLiteral("　　　　　　　") + divisor};
+  return {lhs + numerator + divisor};
+}
+
+void PutVelocityLines(ReportLineSink& sink, const QStringList& formulaLines, const QString& value) {
+  for (qsizetype i = 0; i + 1 < formulaLines.size(); ++i) sink.PutLine(ReportLineKind::Formula, formulaLines.at(i));
+  PutFormulaValue(sink, formulaLines.value(formulaLines.size() - 1), value, QStringLiteral("  (m/sec)"));
+}
+
+void PutDischargeLines(ReportLineSink& sink, const QString& formula, const QString& discharge) {
+  PutFormulaValue(sink, formula, discharge, QStringLiteral("  (m^3/sec)"));
+}
+
+void PutConclusion(ReportLineSink& sink, ReportTarget target, const QString& value,
+                   const QString& slopeNoun) {
+  switch (target) {
+    case ReportTarget::Discharge:
+      sink.PutLine(ReportLineKind::Sentence, QStringLiteral("ゆえに計算流量は、 Q=") + value + QStringLiteral(" m^3/sec である｡"));
+      break;
+    case ReportTarget::Depth:
+      sink.PutLine(ReportLineKind::Sentence, QStringLiteral("ゆえに水深は、 h=") + value + QStringLiteral(" m である｡"));
+      break;
+    case ReportTarget::Slope:
+      sink.PutLine(ReportLineKind::Sentence,
+                   QStringLiteral("ゆえに") + slopeNoun + QStringLiteral("は、 I=") + value + QStringLiteral(" である｡"));
+      break;
+    case ReportTarget::Diameter:
+      sink.PutLine(ReportLineKind::Sentence, QStringLiteral("ゆえに管径は、 D=") + value + QStringLiteral(" m である｡"));
+      break;
+  }
+}
+
+QString FroudeValue(const ReportValues& values, const QString& regimeGap, const QString& frKey,
+                    const QString& regimeKey) {
+  return QStringLiteral("= ") + RightAlign(values.Text(frKey), 8) + regimeGap + values.Text(regimeKey);
+}
+
+void PutFroudeBlock(ReportLineSink& sink, const ReportValues& values, const QString& regimeGap,
+                    const QString& fhKey, bool fullFlowSentence) {
+  sink.PutLine(ReportLineKind::Heading, QStringLiteral("フルード数 Frの計算"));
+  if (fullFlowSentence && values.Number(QStringLiteral("Fr")) == 0) {
+    sink.PutLine(ReportLineKind::Sentence, QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr = 満流であるから計算しない"));
+    return;
+  }
+  PutFormulaValue(sink, QStringLiteral("水理水深 h' = A/T"), values.Text(fhKey), QStringLiteral("  (m)"));
+  sink.PutLine(ReportLineKind::Formula, QStringLiteral("ﾌﾙｰﾄﾞ 数 Fr = V/(g・h')^(1/2)"));
+  sink.PutLine(ReportLineKind::Value, FroudeValue(values, regimeGap));
+}
+
+void PutFreeboardBlock(ReportLineSink& sink, const FreeboardChoice& choice, const QString& fbText) {
+  sink.PutLine(ReportLineKind::Heading, QStringLiteral("余裕高 Fbの計算"));
+  const QString lhs = QStringLiteral("余 裕 高 Fb = ");
+  const bool constantC = choice.formula == u"Fb=C・V・h^0.5";
+  if (choice.formula == u"Fb=a・h+b・hv+c") {
+    const QString a = ShortestText(LocaleVal(choice.a));
+    const double bValue = LocaleVal(choice.b);
+    // A factor of 1 on the velocity head is left out of the printed formula.
+    const QString b = bValue == 1 ? QString() : ShortestText(bValue);
+    const QString c = choice.c.contains(u'～') ? QStringLiteral("(") + choice.c + QStringLiteral(")") : choice.c;
+    sink.PutLine(ReportLineKind::Formula, lhs + a + QStringLiteral("h+") + b + QStringLiteral("V^2/(2g)+") + c);
+  } else if (constantC) {
+    sink.PutLine(ReportLineKind::Formula, lhs + QStringLiteral("C・V・h^(1/2)"));
+  } else if (choice.formula == u"Fb=0.6+0.037・V・h^(1/3)") {
+    sink.PutLine(ReportLineKind::Formula, lhs + QStringLiteral("0.6+0.037Vh^(1/3)"));
+  } else {
+    ShowErrorBox(QStringLiteral("Err:余裕高エラー"));
+  }
+  sink.PutLine(ReportLineKind::Value, QStringLiteral("= ") + fbText);
+  if (constantC) sink.PutLine(ReportLineKind::Formula, QStringLiteral("　　　　　　　C：定数(矩形C=0.1,台形C=0.13)"));
+}
+
+bool WantsCriticalBlock(ReportTarget target, bool checked, const ReportValues& values) {
+  if ((target != ReportTarget::Depth && target != ReportTarget::Slope) || !checked) return false;
+  if (values.Text(QStringLiteral("Frtext")) == u"(限界流)") return false;
+  return values.Number(QStringLiteral("cH")) > 0 && values.Number(QStringLiteral("cI")) > 0;
+}
+
+void PutCriticalBlock(ReportLineSink& sink, const ReportValues& values) {
+  const double cH = values.Number(QStringLiteral("cH"));
+  const double cV = values.Number(QStringLiteral("cV"));
+  const double cI = values.Number(QStringLiteral("cI"));
+  const double inverse = FiniteOrThrow(1 / cI, QStringLiteral("限界勾配"));
+  PutBlankLines(sink, 2);
+  sink.PutLine(ReportLineKind::Heading, QStringLiteral("限界流の計算（別途計算による参考値）"));
+  sink.PutLine(ReportLineKind::Sentence,
+               QStringLiteral("限界水深 cH = ") + RoundText3Mark(FiniteOrThrow(cH, QStringLiteral("限界水深"))) +
+                   QStringLiteral(" (m)、限界流速 cV = ") + RoundText3(FiniteOrThrow(cV, QStringLiteral("限界流速"))) +
+                   QStringLiteral(" (m/sec)、限界勾配 cI = ") + RoundText3Mark(FiniteOrThrow(cI * 100, QStringLiteral("限界勾配"))) +
+                   QStringLiteral(" (%)") + QStringLiteral(" = ") + QStringLiteral("1/") + RoundText3Mark(inverse));
+}

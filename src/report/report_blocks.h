@@ -1,0 +1,160 @@
+#pragma once
+// The line blocks every report content builder shares. Each block writes a
+// fixed run of lines to a ReportLineSink; the builders of the open channel,
+// the pipe, the hood and the horseshoe differ only in their own section
+// lines and in the few texts passed in here.
+//
+// Values come from the result store of the last successful run through
+// ReportValues, which turns a missing or unusable entry into a ReportError;
+// RunReportBuilder catches it, shows "Err : " + number + description and
+// reports the failure to the composition.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "report/report_lines.h"
+
+class ResultStore;
+
+// Why a builder stopped. Numbers are stable: they are shown to the user and
+// quoted back to us.
+//  101  a result entry the report needs is missing from the store
+//  102  a result entry holds a text where a number is needed
+//  103  a number to print is not finite (a division by zero, say)
+struct ReportError {
+  int number = 0;
+  QString description;
+};
+inline constexpr int kReportErrorMissingEntry = 101;
+inline constexpr int kReportErrorNotANumber = 102;
+inline constexpr int kReportErrorNotFinite = 103;
+
+// Reads the result store for a report; every miss throws a ReportError.
+class ReportValues {
+ public:
+  explicit ReportValues(const ResultStore& store) : store_(store) {}
+  // The entry as text (a number in its shortest text).
+  QString Text(const QString& key) const;
+  // The entry as a number; a text entry must read fully as a number.
+  double Number(const QString& key) const;
+
+ private:
+  const ResultStore& store_;
+};
+
+// Throws ReportError 103 when x is not finite; returns x.
+double FiniteOrThrow(double x, const QString& what);
+
+// Runs build, catching a ReportError: shows "Err : " + number + line break +
+// description through the error box and returns false. True when build ran
+// to its end.
+bool RunReportBuilder(const std::function<void()>& build);
+
+// x padded on the left with half-width spaces to n characters; a longer text
+// is left as it is.
+QString RightAlign(const QString& x, int n);
+
+// ---------------------------------------------------------------- inputs
+
+// An input line: label + RightAlign(value, 10) + unit ("  (m)").
+QString InputLine(const QString& label, const QString& value, const QString& unit = QString());
+
+// The slope input line: label, then "1/" + the box text right-aligned to 10
+// and one space, or the box text right-aligned to 10 and "% " when the box
+// holds a percentage, then the echo caption kept beside the box.
+QString SlopeInputLine(const QString& label, const QString& boxText, bool percent,
+                       const QString& echoCaption);
+
+// The gravity line: label + g in its shortest decimal text right-aligned to
+// 10 + "  (m/sec^2)".
+QString GravityInputLine(const QString& label, double g);
+
+// Blank lines (Item lines with an empty text), count of them; none for 0 or
+// less.
+void PutBlankLines(ReportLineSink& sink, int count);
+
+// The end of the input block: blankLines blank lines, then the dotted rule.
+// The counts make the rule fall on the bottom edge of the drawing frame.
+void CloseInputBlock(ReportLineSink& sink, int blankLines);
+
+// ---------------------------------------------------------- the solution
+
+// The quantity a report solves for, with the words each is named by. Only
+// the pipe solves for its diameter.
+enum class ReportTarget { Discharge, Depth, Slope, Diameter };
+
+// Heading "流量　Qの計算", "水深　hの計算", "水路勾配　Iの計算" or "管径　Dの計算".
+void PutTargetHeading(ReportLineSink& sink, ReportTarget target);
+
+// The method sentence and the blank line after it. formulaName is the text
+// of the formula list; assumed is the assumed depth (the depth search's
+// text) for Depth, the slope text for Slope, the assumed diameter for
+// Diameter, unused for Discharge. The diameter's sentence is a Formula line,
+// so that the composer splits it when it is too wide.
+void PutMethodSentence(ReportLineSink& sink, ReportTarget target, const QString& formulaName,
+                       const QString& assumed);
+
+// A Formula line followed by its Value line "= " + RightAlign(value, 8) +
+// unit, written on the row where the formula ends.
+void PutFormulaValue(ReportLineSink& sink, const QString& formula, const QString& value,
+                     const QString& unit = QString());
+
+// The velocity formula of the list index (0 Manning, else Ganguillet-Kutter)
+// as printed after lhs ("流　　速 V  = "), with the roughness symbol n and the
+// hydraulic radius symbol r ("n", "R"; "na", "Ra" for a zone). With twoLines
+// the Ganguillet-Kutter formula is given as two lines, the divisor on the
+// second ("　　　　　　　/{1+…}").
+QStringList VelocityFormulaLines(int formulaIndex, const QString& lhs, const QString& n,
+                                 const QString& r, bool twoLines);
+
+// The velocity lines: the formula lines, the value after the last of them
+// with the unit "  (m/sec)".
+void PutVelocityLines(ReportLineSink& sink, const QStringList& formulaLines, const QString& value);
+
+// The discharge line: formula ("流　　量 Q  = A・V") and the discharge as the
+// run rounds it, with the unit "  (m^3/sec)".
+void PutDischargeLines(ReportLineSink& sink, const QString& formula, const QString& discharge);
+
+// The conclusion sentence: "ゆえに計算流量は、 Q=" + value + " m^3/sec である｡",
+// "ゆえに水深は、 h=" + value + " m である｡", "ゆえに" + slopeNoun + "は、 I=" +
+// value + " である｡" or "ゆえに管径は、 D=" + value + " m である｡". value is the
+// solved quantity as the window shows it.
+void PutConclusion(ReportLineSink& sink, ReportTarget target, const QString& value,
+                   const QString& slopeNoun = QStringLiteral("勾配"));
+
+// The Froude block: heading "フルード数 Frの計算", "水理水深 h' = A/T" with the
+// entry fhKey and unit "  (m)", then "ﾌﾙｰﾄﾞ 数 Fr = V/(g・h')^(1/2)" with
+// FroudeValue. With fullFlowSentence a Froude number of 0 (a conduit flowing
+// full) gives the single sentence "ﾌﾙｰﾄﾞ 数 Fr = 満流であるから計算しない"
+// instead of the two formulas.
+void PutFroudeBlock(ReportLineSink& sink, const ReportValues& values, const QString& regimeGap,
+                    const QString& fhKey = QStringLiteral("fh"), bool fullFlowSentence = false);
+
+// The value of a Froude line: "= " + RightAlign(Fr, 8) + regimeGap + the
+// regime text, from the entries frKey and regimeKey ("Fr", "Frtext").
+QString FroudeValue(const ReportValues& values, const QString& regimeGap,
+                    const QString& frKey = QStringLiteral("Fr"),
+                    const QString& regimeKey = QStringLiteral("Frtext"));
+
+// The freeboard block of the open channel, from the texts of the formula
+// list and of its constant lists a, b and c: heading, the formula of the
+// chosen list item, the value fbText, and for "Fb=C・V・h^0.5" the line naming
+// the constant C. A formula outside the list shows "Err:余裕高エラー" and
+// writes no formula line; the value and the rest follow.
+struct FreeboardChoice {
+  QString formula;  // text of the formula list
+  QString a, b, c;  // texts of the constant lists
+};
+void PutFreeboardBlock(ReportLineSink& sink, const FreeboardChoice& choice, const QString& fbText);
+
+// Whether the critical-flow reference values are printed: targets depth and
+// slope only (never discharge or diameter), the box checked, the run's own flow not critical, and values
+// found by the run. A search that ended with a tip leaves cH and cI at 0,
+// and 1/cI could not be printed.
+bool WantsCriticalBlock(ReportTarget target, bool checked, const ReportValues& values);
+
+// The critical-flow block: two blank lines, the heading
+// "限界流の計算（別途計算による参考値）" and one sentence with cH, cV and cI
+// (the slope in per cent and as 1/x).
+void PutCriticalBlock(ReportLineSink& sink, const ReportValues& values);

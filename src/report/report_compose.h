@@ -1,0 +1,39 @@
+#pragma once
+// The whole report of the current section composed afresh: the title line,
+// the section drawing in its frame on page 1, the body of the section type
+// and the finished pages. The report commands (print, preview, export,
+// clipboard) and rillo3calc call it; it touches no widget.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/recording.h"
+#include "report/report_lines.h"
+
+struct RunOutcome;
+
+inline const QString kReportTitlePrefix = QStringLiteral("計算書タイトル：");
+// Shown when a body could not be written; nothing is output then.
+inline const QString kReportFailedMessage =
+    QStringLiteral("印刷内容の作成中にエラーが発生しました。\n処理を中断します。");
+
+// The drawing frame on page 1: left 103 mm, top 15 mm, 105 mm wide and 16
+// rows of 297 / R mm high (65 mm for 73 rows).
+inline constexpr double kReportDrawingLeftMm = 103;
+inline constexpr double kReportDrawingTopMm = 15;
+inline constexpr double kReportDrawingWidthMm = 105;
+double ReportDrawingHeightMm(int rowsPerPage);
+
+// Composes the report of section type calcType (0 open channel, compound
+// when the panel's "chkO_Hukudanmen" is checked; 1 pipe, 2 hood, 3
+// horseshoe) with the title the user typed. Returns the page recordings in
+// page order, or nothing after a failure the body has shown, followed by
+// kReportFailedMessage.
+std::optional<std::vector<Recording>> ComposeReport(const ReportSources& sources, int calcType,
+                                                    const QString& title);
+
+// The panel as the window shows it after a run: the texts the run wrote back
+// (the solved quantity, the slope echo) over the panel it ran on, and the
+// echo label of each slope box filled in as the window keeps it.
+PanelModel PanelAfterRun(const PanelModel& panel, const RunOutcome& outcome);

@@ -1,0 +1,173 @@
+#include "report/report_conduit.h"
+
+#include <algorithm>
+
+#include "engine/number_text.h"
+#include "engine/rounding.h"
+#include "runs/result_store.h"
+#include "runs/run_checks.h"
+
+namespace {
+
+QString Latin(const char* name) { return QLatin1String(name); }
+
+// The pipe's diameter counts as the discharge does where the shared blocks
+// ask: neither has critical-flow reference values.
+ReportTarget AsReportTarget(CalcTarget target) {
+  switch (target) {
+    case CalcTarget::Depth: return ReportTarget::Depth;
+    case CalcTarget::Slope: return ReportTarget::Slope;
+    case CalcTarget::Discharge:
+    case CalcTarget::Diameter: break;
+  }
+  return ReportTarget::Discharge;
+}
+
+QString UnitText(SectionUnit unit) {
+  switch (unit) {
+    case SectionUnit::Radian: return QStringLiteral("  (rad)");
+    case SectionUnit::Metre: return QStringLiteral("  (m)");
+    case SectionUnit::SquareMetre: return QStringLiteral("  (m^2)");
+    case SectionUnit::None: break;
+  }
+  return QString();
+}
+
+QString FormulaName(const ReportSources& sources) { return sources.panel.ListText(QStringLiteral("cboSiki")); }
+
+// The conclusion names the solved value as the window shows it: the text the
+// run wrote back into the target's box, or the slope text of the store.
+void PutConduitConclusion(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                          const ReportValues& values, CalcTarget target) {
+  const PanelModel& p = sources.panel;
+  switch (target) {
+    case CalcTarget::Diameter:
+      out.PutLine(ReportLineKind::Sentence,
+                  QStringLiteral("ゆえに管径は、 D=") + p.Text(Latin(panel.diameterBox)) + QStringLiteral(" m である｡"));
+      break;
+    case CalcTarget::Discharge:
+      PutConclusion(out, ReportTarget::Discharge, p.Text(Latin(panel.boxes.Q)));
+      break;
+    case CalcTarget::Depth:
+      PutConclusion(out, ReportTarget::Depth, p.Text(Latin(panel.boxes.H)));
+      break;
+    case CalcTarget::Slope:
+      PutConclusion(out, ReportTarget::Slope, values.Text(QStringLiteral("Itext")), QStringLiteral("水路勾配"));
+      break;
+  }
+}
+
+}  // namespace
+
+QString ConduitLabel(const QString& name, const QString& gap, const QString& symbol) {
+  return name + gap + symbol.leftJustified(2, QLatin1Char(' ')) + QStringLiteral(" = ");
+}
+
+CalcTarget ConduitTarget(const ReportSources& sources, const ConduitReportPanel& panel) {
+  return SelectedTarget(sources.panel, Latin(panel.targetGroup));
+}
+
+void PutDischargeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                       CalcTarget target) {
+  if (target == CalcTarget::Discharge) return;
+  const QString box = Latin(panel.boxes.Q);
+  out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("流　　量"), panel.inputGap, QStringLiteral("Q")),
+                                              sources.panel.Text(box), QStringLiteral("  (m^3/sec)")));
+}
+
+void PutDepthInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target) {
+  if (target == CalcTarget::Depth) return;
+  const QString box = Latin(panel.boxes.H);
+  out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("水　　深"), panel.inputGap, QStringLiteral("h")),
+                                              sources.panel.Text(box), QStringLiteral("  (m)")));
+}
+
+void PutSlopeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target) {
+  if (target == CalcTarget::Slope) return;
+  const QString box = Latin(panel.boxes.I);
+  const PanelModel& p = sources.panel;
+  out.PutLine(ReportLineKind::Item,
+              SlopeInputLine(ConduitLabel(QStringLiteral("水路勾配"), panel.inputGap, QStringLiteral("I")), p.Text(box),
+                             p.RightSubtext(box) == u"%", p.Text(Latin(panel.boxes.labelI))));
+}
+
+void PutRoughnessInputs(ReportLineSink& out, const ReportSources& sources, const char* const boxes[3],
+                        const QString& topNote) {
+  const QString gap(8, QLatin1Char(' '));
+  const QString names[3] = {QStringLiteral("粗度係数"), QStringLiteral("　　　　"), QStringLiteral("　　　　")};
+  const QString notes[3] = {QStringLiteral("　　(底)"), QStringLiteral("　　(側壁)"), QStringLiteral("　　") + topNote};
+  for (int i = 0; i < 3; ++i)
+    out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(names[i], gap, QStringLiteral("n") + QString::number(i + 1)),
+                                                sources.panel.Text(Latin(boxes[i])), notes[i]));
+}
+
+void CloseConduitInputs(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                        int blankLines) {
+  PutBlankLines(out, 1);
+  // "重力加速度" is one full-width character (two columns) longer than the
+  // other names, so its gap is two spaces shorter.
+  out.PutLine(ReportLineKind::Item,
+              GravityInputLine(ConduitLabel(QStringLiteral("重力加速度"), panel.inputGap.mid(2), QStringLiteral("g")),
+                               sources.settings.g));
+  CloseInputBlock(out, blankLines);
+  sources.Progress(2);
+}
+
+void PutConduitSolutionStart(ReportLineSink& out, const ReportSources& sources, CalcTarget target) {
+  const ReportValues values(sources.results);
+  const ReportTarget t = AsReportTarget(target);
+  PutTargetHeading(out, t);
+  QString assumed;
+  if (t == ReportTarget::Depth)
+    assumed = FormatSearchH(FiniteOrThrow(values.Number(QStringLiteral("H")), QStringLiteral("水深")),
+                            sources.counters.SearchDecimalsH);
+  else if (t == ReportTarget::Slope)
+    assumed = values.Text(QStringLiteral("Itext"));
+  PutMethodSentence(out, t, FormulaName(sources), assumed);
+}
+
+void PutSectionLines(ReportLineSink& out, const ReportValues& values, std::initializer_list<SectionLine> lines) {
+  for (const SectionLine& line : lines) {
+    if (!line.formula) {
+      PutBlankLines(out, 1);
+      continue;
+    }
+    PutFormulaValue(out, QString::fromUtf16(line.formula), values.Text(Latin(line.key)), UnitText(line.unit));
+  }
+}
+
+double RoundedDepth(const ReportSources& sources, const ReportValues& values) {
+  const double h = FiniteOrThrow(values.Number(QStringLiteral("H")), QStringLiteral("水深"));
+  return LocaleVal(RoundText_H(h, sources.settings));
+}
+
+bool DepthAtOrBelow(double h, double top) { return h <= top || CompValue(h, top, 9); }
+
+void PutConduitTail(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                    CalcTarget target, bool roughnessLine) {
+  const ReportValues values(sources.results);
+  const QString& gap = panel.tailGap;
+  PutFormulaValue(out, ConduitLabel(QStringLiteral("径　　深"), gap, QStringLiteral("R")) + QStringLiteral("A/P"),
+                  values.Text(QStringLiteral("R")), QStringLiteral("  (m)"));
+  if (roughnessLine)
+    PutFormulaValue(out,
+                    ConduitLabel(QStringLiteral("粗度係数"), gap, QStringLiteral("n")) +
+                        QStringLiteral("{∑Pi・ni^(3/2)/P}^(2/3)"),
+                    values.Text(QStringLiteral("N")));
+  const int formulaIndex = std::max(sources.panel.ListIndex(QStringLiteral("cboSiki")), 0);
+  PutVelocityLines(out,
+                   VelocityFormulaLines(formulaIndex, ConduitLabel(QStringLiteral("流　　速"), gap, QStringLiteral("V")),
+                                        QStringLiteral("n"), QStringLiteral("R"), true),
+                   values.Text(QStringLiteral("V")));
+  const double Q = FiniteOrThrow(values.Number(QStringLiteral("Q")), QStringLiteral("流量"));
+  PutDischargeLines(out, ConduitLabel(QStringLiteral("流　　量"), gap, QStringLiteral("Q")) + QStringLiteral("A・V"),
+                    RoundText_Q(Q, sources.settings));
+  PutBlankLines(out, 1);
+  PutConduitConclusion(out, sources, panel, values, target);
+  sources.Progress(5);
+  PutBlankLines(out, 1);
+  PutFroudeBlock(out, values, QStringLiteral("   "), QStringLiteral("fh"), true);
+  if (WantsCriticalBlock(AsReportTarget(target), sources.panel.Checked(Latin(panel.boxes.critical)), values)) PutCriticalBlock(out, values);
+}

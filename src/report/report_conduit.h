@@ -1,0 +1,84 @@
+#pragma once
+// Pieces shared by the reports of the three closed conduits (circular pipe,
+// hood, horseshoe): the input lines of their quantity boxes, the close of
+// the input block, the opening of the solution, the section lines with their
+// values, and the tail from the hydraulic radius to the critical flow.
+//
+// The three reports write the same lines with a different gap between a
+// quantity's name and its symbol ("流　　量     Q  = " in the pipe report,
+// "流　　量        Q  = " in the others), so the gaps are parameters.
+
+#include <QString>
+#include <initializer_list>
+
+#include "engine/formulas.h"
+#include "report/report_blocks.h"
+#include "runs/conduit_search.h"
+
+// A conduit panel as its report reads it.
+struct ConduitReportPanel {
+  ConduitPanelBoxes boxes;      // discharge, depth, slope, echo label, critical-flow box
+  const char* targetGroup;      // "optP_CalcType"
+  const char* diameterBox;      // "utxtP_D"; nullptr where the diameter is no target
+  QString inputGap;             // between name and symbol in the input lines
+  QString tailGap;              // the same in the lines after the section lines
+};
+
+// A label "name" + gap + the symbol left-aligned in two characters + " = ",
+// the form of every input line and of the tail's formula lines.
+QString ConduitLabel(const QString& name, const QString& gap, const QString& symbol);
+
+// The quantity the panel's selected target option solves for.
+CalcTarget ConduitTarget(const ReportSources& sources, const ConduitReportPanel& panel);
+
+// Input lines of the discharge, depth and slope boxes, each left out when it
+// is the box of the target, which the window disables.
+void PutDischargeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                       CalcTarget target);
+void PutDepthInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target);
+void PutSlopeInput(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                   CalcTarget target);
+
+// The three roughness lines of the hood and horseshoe: n1 of the bottom, n2
+// of the side walls and n3 of the top, whose note names it ("(ホロ)").
+void PutRoughnessInputs(ReportLineSink& out, const ReportSources& sources, const char* const boxes[3],
+                        const QString& topNote);
+
+// The end of the input block: a blank line, the gravity line, blankLines
+// blank lines and the rule; then progress 2.
+void CloseConduitInputs(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                        int blankLines);
+
+// The heading and the method sentence of the targets discharge, depth and
+// slope, with the blank line after them. The assumed depth is printed with
+// the decimals its search ended with, so it reads back as the stored depth.
+void PutConduitSolutionStart(ReportLineSink& out, const ReportSources& sources, CalcTarget target);
+
+// One line of a section: a formula and the store entry printed as its value
+// with the unit; a null formula is a blank line.
+enum class SectionUnit { None, Radian, Metre, SquareMetre };
+struct SectionLine {
+  const char16_t* formula;
+  const char* key;
+  SectionUnit unit;
+};
+inline constexpr SectionLine kBlankSectionLine{nullptr, nullptr, SectionUnit::None};
+void PutSectionLines(ReportLineSink& out, const ReportValues& values, std::initializer_list<SectionLine> lines);
+
+// The depth as the report's zone tests see it: the stored depth rounded by
+// the depth rounding mode, read back as a number.
+double RoundedDepth(const ReportSources& sources, const ReportValues& values);
+
+// Zone test: true when the depth lies at or below a zone's top. A depth on
+// the boundary belongs to the lower zone, and a top made of sums such as
+// H1 + H2 or Y - r must not lose that to floating-point noise (0.7 + 0.1 is
+// below 0.8 in binary).
+bool DepthAtOrBelow(double h, double top);
+
+// From the hydraulic radius to the end: R, the composite roughness (with
+// roughnessLine), the velocity, the discharge, the conclusion, the Froude
+// block (a conduit flowing full gets the sentence instead of formulas) and
+// the critical-flow block. Progress 5 after the conclusion.
+void PutConduitTail(ReportLineSink& out, const ReportSources& sources, const ConduitReportPanel& panel,
+                    CalcTarget target, bool roughnessLine);

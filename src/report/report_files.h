@@ -1,0 +1,36 @@
+#pragma once
+// Report pages written to files: a PDF document of all pages, or one EMF or
+// PNG file per page. Used by rillo3calc; the page file names follow the
+// report's export rule.
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/recording.h"
+
+class SettingsStore;
+
+// The files of an N-page report saved under path: path itself with its
+// extension for one page; the name without the extension + "(k)" + the
+// extension for page k of several ("a.emf" -> "a(1).emf", "a(2).emf").
+QStringList ReportPageFileNames(const QString& path, int pageCount);
+
+// Resolution of the PNG pages.
+inline constexpr int kReportPngDpi = 150;
+
+// Writes the pages to path by its extension (case ignored): ".pdf" one A4
+// document titled title, each page scaled to the whole sheet; ".emf" and
+// ".png" one file per page (PNG: A4 at 150 dpi on white). Returns an empty
+// text on success, else what went wrong; a failed PDF leaves no file.
+QString WriteReportFiles(const std::vector<Recording>& pages, const QString& path, const QString& title);
+
+// The report of a run written to path: composed from the panel as the window
+// shows it after the run, with default print settings. Empty on success;
+// a run that did not reach its end has no report.
+struct RunOutcome;
+struct PanelModel;
+struct CalcSettings;
+QString WriteRunReport(int calcType, const PanelModel& panel, const RunOutcome& outcome,
+                       const CalcSettings& settings, const QString& title, const QString& path);

@@ -1,0 +1,38 @@
+#pragma once
+// What the two open-channel report bodies read alike from the open channel
+// panel: the target, the formula, the slope line, the haunch test, the
+// freeboard lists and the critical-flow check box.
+
+#include <QString>
+
+#include "report/report_blocks.h"
+#include "report/report_lines.h"
+
+struct OpenReportPanel {
+  explicit OpenReportPanel(const ReportSources& sources);
+
+  const ReportSources& sources;
+  ReportValues values;
+  ReportTarget target;
+  int formulaIndex;     // 0 Manning, else Ganguillet-Kutter
+  QString formulaName;  // text of the formula list
+  bool detailed;
+  bool haunch;
+
+  QString Text(const char* box) const;
+  // The input line of a quantity box, left out for the run's target, whose
+  // box the window disables.
+  bool Shows(const char* box) const;
+  // The slope input line after label, in the unit of the slope box.
+  QString SlopeLine(const QString& label) const;
+  // Hh > h: the water surface lies within the haunch height, with h the depth
+  // as the run rounds it.
+  bool WaterWithinHaunch() const;
+  // The assumed value of the method sentence.
+  QString Assumed() const;
+  // The solved quantity of the conclusion sentence.
+  QString Solved() const;
+  // Freeboard block when "余裕高を計算する" is checked; critical-flow block
+  // when wanted.
+  void PutTail(ReportLineSink& sink) const;
+};

@@ -1,0 +1,68 @@
+#include "report/report_pipe.h"
+
+#include "engine/rounding.h"
+#include "report/report_conduit.h"
+#include "runs/panel_model.h"
+
+namespace {
+
+const ConduitReportPanel& PipePanel() {
+  static const ConduitReportPanel panel{ConduitBoxesOf('P'), "optP_CalcType", "utxtP_D", QStringLiteral("     "),
+                                        QStringLiteral(" ")};
+  return panel;
+}
+
+void PutInputs(ReportLineSink& out, const ReportSources& sources, const ReportValues& values, CalcTarget target) {
+  const ConduitReportPanel& panel = PipePanel();
+  const PanelModel& p = sources.panel;
+  const QString& gap = panel.inputGap;
+  if (target != CalcTarget::Diameter)
+    out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("管　　径"), gap, QStringLiteral("D")),
+                                                p.Text(QStringLiteral("utxtP_D")), QStringLiteral("  (m)")));
+  PutDischargeInput(out, sources, panel, target);
+  // The depth actually used, whichever way the method list gave it, and the
+  // method by name; with the depth as target the window disables the list.
+  if (target != CalcTarget::Depth) {
+    const double h = FiniteOrThrow(values.Number(QStringLiteral("H")), QStringLiteral("水深"));
+    out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("水　　深"), gap, QStringLiteral("h")),
+                                                RoundText_H(h, sources.settings), QStringLiteral("  (m) = ")) +
+                                          p.ListText(QStringLiteral("cboP_H")));
+  }
+  PutSlopeInput(out, sources, panel, target);
+  out.PutLine(ReportLineKind::Item, InputLine(ConduitLabel(QStringLiteral("粗度係数"), gap, QStringLiteral("n")),
+                                              p.Text(QStringLiteral("utxtP_N"))));
+  CloseConduitInputs(out, sources, panel, 12);
+}
+
+// The diameter search's assumption is a Formula line, so the composer splits
+// it when the formula name makes it too wide.
+void PutDiameterStart(ReportLineSink& out, const ReportSources& sources, const ReportValues& values) {
+  out.PutLine(ReportLineKind::Heading, QStringLiteral("管径　Dの計算"));
+  const double D = FiniteOrThrow(values.Number(QStringLiteral("D")), QStringLiteral("管径"));
+  out.PutLine(ReportLineKind::Formula, QStringLiteral("管径を D=") + FormatSearchD(D, sources.counters.SearchDecimalsD) +
+                                           QStringLiteral("m と仮定すれば、") +
+                                           sources.panel.ListText(QStringLiteral("cboSiki")) +
+                                           QStringLiteral(" により、"));
+  PutBlankLines(out, 1);
+}
+
+}  // namespace
+
+bool BuildReportPipe(ReportLineSink& out, const ReportSources& sources) {
+  return RunReportBuilder([&] {
+    const ReportValues values(sources.results);
+    const CalcTarget target = ConduitTarget(sources, PipePanel());
+    PutInputs(out, sources, values, target);
+    if (target == CalcTarget::Diameter)
+      PutDiameterStart(out, sources, values);
+    else
+      PutConduitSolutionStart(out, sources, target);
+    PutSectionLines(out, values,
+                    {{u"角　　度 φ = 2Cos^(-1)(1-2h/D)", "Z", SectionUnit::Radian},
+                     kBlankSectionLine,
+                     {u"水 面 幅 T  = D・Sin(φ/2)", "T", SectionUnit::Metre},
+                     {u"面　　積 A  = r^2(φ-Sinφ)/2", "A", SectionUnit::SquareMetre},
+                     {u"潤　　辺 P  = r・φ", "P", SectionUnit::Metre}});
+    PutConduitTail(out, sources, PipePanel(), target, false);
+  });
+}

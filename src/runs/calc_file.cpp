@@ -1,0 +1,95 @@
+#include "runs/calc_file.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "runs/field_table.h"
+
+namespace {
+
+const char* const kSectionKeys[] = {"OPEN", "PIPE", "HORO", "BATEI"};
+const QString kTitleBox = QStringLiteral("utxtTitle");
+
+// The box of the selected target shows the answer, not an input.
+bool IsSelectedTarget(const QString& name, const PanelModel& model) {
+  for (const OptionGroupField& group : OptionGroupFields())
+    if (group.targetBoxes.value(model.Option(group.name)) == name) return true;
+  return false;
+}
+
+bool Saved(FieldPanel control, FieldPanel panel) {
+  return control == panel || control == FieldPanel::Window;
+}
+
+QJsonObject PanelControls(SectionType section, const PanelModel& model) {
+  const FieldPanel panel = PanelOf(section);
+  QJsonObject controls;
+  for (const OptionGroupField& group : OptionGroupFields())
+    if (group.panel == panel) controls[group.name] = model.Option(group.name);
+  for (const InputBoxField& box : InputBoxFields()) {
+    if (!Saved(box.panel, panel) || box.name == kTitleBox || IsSelectedTarget(box.name, model)) continue;
+    controls[box.name] = model.Text(box.name);
+    if (box.button == BoxButton::SlopeUnit)
+      controls[box.name + QStringLiteral(".Subtext_Right")] = model.RightSubtext(box.name);
+  }
+  for (const CheckField& check : CheckFields())
+    if (Saved(check.panel, panel)) controls[check.name] = model.Checked(check.name);
+  for (const ListField& list : ListFields())
+    if (Saved(list.panel, panel)) controls[list.name] = std::max(model.ListIndex(list.name), 0);
+  return controls;
+}
+
+}  // namespace
+
+QJsonObject CalcFileObject(const CalcRequest& calculation) {
+  const CalcSettings& s = calculation.settings;
+  return QJsonObject{
+      {"format", kCalcFileFormat},
+      {"version", kCalcFileVersion},
+      {"title", calculation.title},
+      {"section", QLatin1String(kSectionKeys[static_cast<int>(calculation.section)])},
+      {"settings", QJsonObject{{"CompKeta", s.CompKeta},
+                               {"MarumeD", s.MarumeD},
+                               {"MarumeQ", s.MarumeQ},
+                               {"MarumeH", s.MarumeH},
+                               {"MarumeI", s.MarumeI},
+                               {"MarumeFb", s.MarumeFb},
+                               {"g", s.g}}},
+      {"panel", PanelControls(calculation.section, calculation.panel)},
+  };
+}
+
+QByteArray CalcFileJson(const CalcRequest& calculation) {
+  return QJsonDocument(CalcFileObject(calculation)).toJson(QJsonDocument::Indented);
+}
+
+bool ReadCalcFile(const QString& path, CalcRequest& calculation, QString& reason) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    reason = QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString());
+    return false;
+  }
+  CalcRequestError error;
+  CalcRequest read;
+  if (!ParseCalcRequest(bytes, read, error)) {
+    reason = error.japanese;
+    return false;
+  }
+  calculation = read;
+  return true;
+}
+
+QString WriteCalcFile(const QString& path, const CalcRequest& calculation) {
+  QSaveFile file(path);
+  const QByteArray bytes = CalcFileJson(calculation);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QStringLiteral("ファイルに書き込めません（%1）。").arg(file.errorString());
+  return QString();
+}

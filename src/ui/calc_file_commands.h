@@ -1,0 +1,87 @@
+#pragma once
+// The file commands of the main window: a new calculation, opening and
+// saving a calculation file, the list of recent files, the window title with
+// the file name and change mark, the question before unsaved inputs are
+// dropped, and files dropped on the window. The questions and file dialogs
+// go through the prompt handlers (platform/prompts.h), error messages
+// through the error box.
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "runs/calc_json.h"
+
+class QAction;
+class QMenu;
+class SettingsStore;
+class frmMain;
+
+class CalcFileCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRecentFileCount = 5;
+
+  CalcFileCommands(frmMain& window, SettingsStore& store);
+
+  // Adds 新規作成, 開く, 上書き保存, 名前を付けて保存 and the recent files
+  // to the menu, followed by a separator.
+  void AddMenuItems(QMenu* menu);
+  // Called once the window is built: follows its inputs from now on and
+  // takes the start-up state as the unchanged state.
+  void Start();
+
+  // The open file; empty for a calculation never saved.
+  QString FilePath() const { return path_; }
+  // Whether the inputs or the title differ from the file (or the start-up
+  // state). The calculation settings are the program's, not the file's, and
+  // do not count.
+  bool IsModified() const { return modified_; }
+  // Most recent first, at most kRecentFileCount.
+  QStringList RecentFiles() const;
+
+  // The commands. Each that would drop unsaved inputs asks first; the save
+  // commands return false when nothing was saved.
+  void NewCalculation();
+  void OpenCalculation();
+  bool OpenFile(const QString& path);
+  bool Save();
+  bool SaveAs();
+  // True when the inputs may go: unchanged, saved, or the user chose not to
+  // save them.
+  bool MayDiscardChanges();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CalcRequest Current() const;
+  QJsonObject Inputs() const;
+  void ApplyModel(SectionType section, const PanelModel& model);
+  bool AcceptSettings(const CalcSettings& fileSettings);
+  void SetDocument(const QString& path);
+  void UpdateModified();
+  void UpdateTitle();
+  bool WriteTo(const QString& path);
+  void Remember(const QString& path);
+  void Forget(const QString& path);
+  void StoreRecentFiles(const QStringList& files);
+  void UpdateRecentMenu();
+  QString DocumentName() const;
+
+  frmMain& window_;
+  SettingsStore& store_;
+  QString path_;
+  QJsonObject savedInputs_;
+  bool modified_ = false;
+  bool started_ = false;
+  bool applying_ = false;
+  QList<QAction*> recentActions_;
+  QAction* recentSeparator_ = nullptr;
+};
+
+// Installs the real message boxes and file dialogs as the prompt handlers.
+void InstallPromptDialogs();

@@ -1,0 +1,59 @@
+#pragma once
+// A sink that keeps the lines a builder writes, and an error box that counts
+// what it was asked to show, so builder tests read the report as text.
+
+#include <QStringList>
+#include <ostream>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/alerts.h"
+#include "report/report_lines.h"
+
+struct CollectedLine {
+  ReportLineKind kind;
+  QString text;
+  bool operator==(const CollectedLine&) const = default;
+};
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const CollectedLine& l, std::ostream* os) {
+  *os << static_cast<int>(l.kind) << ":\"" << l.text.toStdString() << "\"";
+}
+
+class LineCollector : public ReportLineSink {
+ public:
+  void PutLine(ReportLineKind kind, const QString& text) override { lines.push_back({kind, text}); }
+  // Texts of the lines of one kind, in order.
+  QStringList TextsOf(ReportLineKind kind) const {
+    QStringList out;
+    for (const CollectedLine& l : lines)
+      if (l.kind == kind) out << l.text;
+    return out;
+  }
+  bool Has(ReportLineKind kind, const QString& text) const {
+    for (const CollectedLine& l : lines)
+      if (l.kind == kind && l.text == text) return true;
+    return false;
+  }
+  std::vector<CollectedLine> lines;
+};
+
+// count lines from index first (fewer at the end of the list).
+inline std::vector<CollectedLine> From(const std::vector<CollectedLine>& lines, size_t first, size_t count) {
+  first = std::min(first, lines.size());
+  return {lines.begin() + static_cast<std::ptrdiff_t>(first),
+          lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), first + count))};
+}
+
+// Collects the texts of error boxes while it lives.
+class ErrorBoxLog {
+ public:
+  ErrorBoxLog() { previous_ = SetErrorBoxHandler([this](const QString& t) { shown << t; }); }
+  ~ErrorBoxLog() { SetErrorBoxHandler(std::move(previous_)); }
+  QStringList shown;
+
+ private:
+  ErrorBoxHandler previous_;
+};
