@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "ui/calc_file_commands.h"
 #include "ui/frm_main.h"
+#include "ui/qt_japanese.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void CheckOperatingSystem() {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  InstallQtJapanese(app);
   // The version of the CMake project.
   QApplication::setApplicationVersion(QStringLiteral(RILLO3_VERSION));
   RegisterFontSubstitutions();

@@ -1,5 +1,7 @@
 #include "platform/print_setting.h"
 
+#include <QRegularExpression>
+#include <cmath>
 #include <iterator>
 
 #include "platform/alerts.h"
@@ -21,11 +23,43 @@ constexpr int kEntryCount = int(std::size(kEntries));
 
 void DevelopmentError() { ShowErrorBox(QStringLiteral("Err:開発エラー")); }
 
-// A row count as the dialog writes it: a whole number, blanks around allowed.
-bool IsValidRowCount(const QString& text) {
-  bool ok = false;
-  const int rows = text.trimmed().toInt(&ok);
-  return ok && rows >= kPageRowCountMin && rows <= kPageRowCountMax;
+// The number at the start of a stored text, "." as decimal point, as every
+// reader of the settings reads it; false when the text starts with none.
+bool LeadingNumber(const QString& text, double& value) {
+  static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?([0-9]+(\.[0-9]*)?|\.[0-9]+))"));
+  const QRegularExpressionMatch match = number.match(text);
+  value = 0;
+  if (!match.hasMatch()) return false;
+  value = match.captured(0).trimmed().toDouble();
+  return std::isfinite(value);
+}
+
+// The stored text made safe for the page geometry (see the header).
+QString Sanitized(int number, const QString& text) {
+  double value = 0;
+  const bool readable = LeadingNumber(text, value);
+  switch (number) {
+    case PrintPageRowCount:
+      if (readable && value == std::floor(value) && value >= kPageRowCountMin &&
+          value <= kPageRowCountMax)
+        return QString::number(int(value));
+      return QString::number(kPageRowCountDefault);
+    case PrintAspectRatio:
+      return readable && value > 0 ? text : QString::fromLatin1(kEntries[PrintAspectRatio].defaultText);
+    case PrintMarginLeft:
+    case PrintMarginRight:
+    case PrintMarginTop:
+    case PrintMarginBottom:
+      return value < 0 ? QStringLiteral("0") : text;
+    default:
+      return text;
+  }
+}
+
+double NumberOf(const SettingsStore& store, int number) {
+  double value = 0;
+  LeadingNumber(ReadPrintSetting(store, number), value);
+  return value;
 }
 
 }  // namespace
@@ -38,9 +72,7 @@ QString ReadPrintSetting(const SettingsStore& store, int number) {
   const Entry& e = kEntries[number];
   const QString text = store.GetSetting(QString::fromLatin1(kPrintSettingSection),
                                         QString::fromLatin1(e.key), QString::fromLatin1(e.defaultText));
-  if (number == PrintPageRowCount && !IsValidRowCount(text))
-    return QString::number(kPageRowCountDefault);
-  return text;
+  return Sanitized(number, text);
 }
 
 void SavePrintSetting(SettingsStore& store, int number, const QString& value) {
@@ -50,4 +82,17 @@ void SavePrintSetting(SettingsStore& store, int number, const QString& value) {
   }
   store.SaveSetting(QString::fromLatin1(kPrintSettingSection),
                     QString::fromLatin1(kEntries[number].key), value);
+}
+
+QSizeF PrintLayout::PaperMm() const { return a4 ? QSizeF(210, 297) : QSizeF(182, 257); }
+
+PrintLayout ReadPrintLayout(const SettingsStore& store) {
+  PrintLayout layout;
+  layout.a4 = ReadPrintSetting(store, PrintPaperSize) == QStringLiteral("A4");
+  layout.marginLeft = NumberOf(store, PrintMarginLeft);
+  layout.marginRight = NumberOf(store, PrintMarginRight);
+  layout.marginTop = NumberOf(store, PrintMarginTop);
+  layout.marginBottom = NumberOf(store, PrintMarginBottom);
+  layout.aspectRatio = NumberOf(store, PrintAspectRatio);
+  return layout;
 }

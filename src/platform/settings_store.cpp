@@ -21,7 +21,11 @@ class QtSettingsStore final : public SettingsStore {
   QString GetSetting(const QString& section, const QString& key,
                      const QString& defaultText) const override {
     const QVariant v = settings_.value(joinKey(section, key));
-    return v.isValid() ? v.toString() : defaultText;
+    if (!v.isValid()) return defaultText;
+    // The INI reader splits an unquoted value at its commas (G=9,81 comes
+    // back as a list); the value is its text, as the user wrote it.
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
+    return v.toString();
   }
   void SaveSetting(const QString& section, const QString& key, const QString& value) override {
     settings_.setValue(joinKey(section, key), value);

@@ -24,7 +24,7 @@ std::optional<std::vector<Recording>> ComposeReport(const ReportSources& sources
   ReportComposer composer(sources.store);
   composer.StartReport();
   composer.PutLine(ReportLineKind::Title, kReportTitlePrefix + title);
-  const DrawingSources drawing{calcType, sources.panel, sources.results, sources.store};
+  const DrawingSources drawing{calcType, sources.panel, sources.results, sources.store, sources.settings};
   DrawSectionImage(composer.Page(0), kReportDrawingLeftMm, kReportDrawingTopMm, kReportDrawingWidthMm,
                    ReportDrawingHeightMm(composer.RowsPerPage()), DrawMode::Report, drawing);
   bool built = false;

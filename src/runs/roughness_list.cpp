@@ -152,13 +152,62 @@ QString NfileLine(const NRecord& record) {
          quote(record.description) + u',' + quote(value.isEmpty() ? QStringLiteral("0") : value);
 }
 
-QString DecodeNfileBytes(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) {
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text;
+namespace {
+
+// How much of a byte text reads as UTF-8: the multi-byte characters that are
+// well formed, and the bytes that belong to none.
+struct Utf8Census {
+  qsizetype characters = 0;
+  qsizetype strayBytes = 0;
+};
+
+Utf8Census CountUtf8(const QByteArray& bytes) {
+  Utf8Census census;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  auto continuation = [&](qsizetype at) { return at < n && (b[at] & 0xC0) == 0x80; };
+  for (qsizetype i = 0; i < n;) {
+    const unsigned char c = b[i];
+    qsizetype length = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) length = 3;
+    else if (c >= 0xF0 && c <= 0xF4) length = 4;
+    bool wellFormed = length > 0;
+    for (qsizetype k = 1; wellFormed && k < length; ++k) wellFormed = continuation(i + k);
+    if (wellFormed) {
+      ++census.characters;
+      i += length;
+    } else {
+      ++census.strayBytes;
+      ++i;
+    }
   }
+  return census;
+}
+
+QString DecodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes) {
+  QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+  return decoder.decode(bytes);
+}
+
+}  // namespace
+
+QString DecodeNfileBytes(const QByteArray& bytes) {
+  // A byte-order mark names the encoding: UTF-8, or UTF-16 as a text
+  // editor may save a list.
+  if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeWith(QStringConverter::Utf8, bytes.mid(3));
+  if (bytes.startsWith("\xFF\xFE")) return DecodeWith(QStringConverter::Utf16LE, bytes.mid(2));
+  if (bytes.startsWith("\xFE\xFF")) return DecodeWith(QStringConverter::Utf16BE, bytes.mid(2));
+  // A UTF-8 list with one bad byte (a file cut inside a character, one
+  // stray byte) stays UTF-8 with that byte replaced; only bytes that are
+  // mostly not UTF-8 are a list carried over from Windows in CP932.
+  const Utf8Census census = CountUtf8(bytes);
+  if (census.strayBytes == 0 || census.characters > 4 * census.strayBytes)
+    return DecodeWith(QStringConverter::Utf8, bytes);
   QStringDecoder cp932(kCp932);
   if (!cp932.isValid()) return QString::fromLocal8Bit(bytes);
   return cp932.decode(bytes);
@@ -172,12 +221,18 @@ QByteArray EncodeNfileText(const QString& text, NfileEncoding encoding) {
   return text.toUtf8();
 }
 
+std::optional<QByteArray> ReadNfileBytes(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
 bool ReadNfile(const QString& path, QList<NRecord>& records) {
   records.clear();
-  if (path.isEmpty()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  records = ParseNfileText(DecodeNfileBytes(file.readAll()));
+  const std::optional<QByteArray> bytes = ReadNfileBytes(path);
+  if (!bytes) return false;
+  records = ParseNfileText(DecodeNfileBytes(*bytes));
   return true;
 }
 
@@ -205,8 +260,12 @@ bool WriteDefaultNfile(const QString& path, NfileEncoding encoding) {
   return WriteNfile(path, DefaultNfileRecords(), encoding);
 }
 
+std::optional<QByteArray> CurrentNfileBytes(const QString& path) {
+  if (!UserNfileExists(path)) return std::nullopt;
+  return ReadNfileBytes(path);
+}
+
 QList<NRecord> CurrentNfileRecords(const QString& path) {
-  QList<NRecord> records;
-  if (UserNfileExists(path) && ReadNfile(path, records)) return records;
+  if (const std::optional<QByteArray> bytes = CurrentNfileBytes(path)) return ParseNfileText(DecodeNfileBytes(*bytes));
   return DefaultNfileRecords();
 }

@@ -8,12 +8,13 @@
 //
 // The file is written in the system's code page (UTF-8 on Linux, CP932 on
 // Windows, which is what Japanese spreadsheet programs expect) and read in
-// either: a file that is not valid UTF-8 is read as CP932, so a list carried
+// either: a file that is mostly not UTF-8 is read as CP932, so a list carried
 // over from Windows reads without garbling.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct NRecord {
   QString source;       // "" = same as the previous record
@@ -51,11 +52,15 @@ QList<NRecord> ParseNfileText(const QString& text);
 // shortest decimal text ("0" when there is none). No line end.
 QString NfileLine(const NRecord& record);
 
-// Bytes of a file as text: UTF-8 (a byte-order mark is dropped) when they
-// are valid UTF-8, CP932 otherwise.
+// Bytes of a file as text. A byte-order mark decides between UTF-8,
+// UTF-16LE and UTF-16BE (and is dropped). Without one the bytes are UTF-8
+// when they are mostly well-formed UTF-8 (a stray or cut byte becomes
+// U+FFFD), CP932 otherwise.
 QString DecodeNfileBytes(const QByteArray& bytes);
 QByteArray EncodeNfileText(const QString& text, NfileEncoding encoding);
 
+// The bytes of a file; nothing when there is no path or it cannot be opened.
+std::optional<QByteArray> ReadNfileBytes(const QString& path);
 // Reads n.csv; false (and no records) when the file cannot be opened.
 bool ReadNfile(const QString& path, QList<NRecord>& records);
 // Writes the records, one CR LF ended line each, replacing the file.
@@ -69,3 +74,6 @@ bool WriteDefaultNfile(const QString& path, NfileEncoding encoding = SystemNfile
 // The records the roughness menu shows: the user's file when it exists and
 // can be read, otherwise the built-in list.
 QList<NRecord> CurrentNfileRecords(const QString& path);
+// The bytes those records come from: the user's file, or nothing when the
+// built-in list applies.
+std::optional<QByteArray> CurrentNfileBytes(const QString& path);

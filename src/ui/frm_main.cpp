@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include <QLocale>
@@ -79,6 +81,7 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   ConnectSectionDrawing();
   ApplyAutoCalcState();
   SetOutputCommandsEnabled(false);
+  InstallReportDefaults();
 
   // Every check box and list of the window reports to it, except the shape
   // list and the parts inside the input boxes.
@@ -88,6 +91,8 @@ frmMain::frmMain(SettingsStore& store, QWidget* parent)
   reports.valueChanged = [this] { CalcReset_InValueChange(); };
   reports.suppressReset = &suppressReset_;
   wrappers_ = WrapControls(centralWidget(), reports);
+  // A list takes the focus by click or key, never by a wheel step over it.
+  for (QComboBox* list : findChildren<QComboBox*>()) list->setFocusPolicy(Qt::StrongFocus);
 
   RestorePlacement();
   ApplyInitialPanelStates();
@@ -148,6 +153,8 @@ void frmMain::CreateActions() {
           this, &frmMain::Command_File_Export);
   connect(add("mnuFile_Clipboard", QStringLiteral("計算書を画像ファイルとしてクリップボードに転送(&C)")),
           &QAction::triggered, this, &frmMain::Command_File_Clipboard);
+  connect(add("mnuFile_Pdf", QStringLiteral("計算書をPDFとして保存(&D)")), &QAction::triggered, this,
+          &frmMain::Command_File_SavePdf);
   connect(add("mnuFile_Close", QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QWidget::close);
   connect(add("mnuRun_Calc", QStringLiteral("計算実行(&R)"), QKeySequence(Qt::Key_F9)), &QAction::triggered,
           this, [this] { RunCalc(true); });
@@ -213,6 +220,7 @@ void frmMain::CreateMenus() {
   file->addAction(Action(QStringLiteral("mnuFile_Print")));
   file->addSeparator();
   file->addAction(Action(QStringLiteral("mnuFile_Export")));
+  file->addAction(Action(QStringLiteral("mnuFile_Pdf")));
   file->addAction(Action(QStringLiteral("mnuFile_Clipboard")));
   file->addSeparator();
   file->addAction(Action(QStringLiteral("mnuFile_Close")));
@@ -275,8 +283,8 @@ void frmMain::ApplyAutoCalcState() {
 // Print preview, print, export and clipboard, menu items and toolbar
 // buttons together: enabled exactly while valid results are shown.
 void frmMain::SetOutputCommandsEnabled(bool on) {
-  for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Clipboard",
-                           "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD"})
+  for (const char* name : {"mnuFile_Preview", "mnuFile_Print", "mnuFile_Export", "mnuFile_Pdf",
+                           "mnuFile_Clipboard", "FILE_PREVIEW", "FILE_PRINT", "FILE_EXPORT", "FILE_CLIPBOARD"})
     Action(QLatin1String(name))->setEnabled(on);
 }
 
@@ -514,14 +522,37 @@ void frmMain::resizeEvent(QResizeEvent* event) {
   }
 }
 
+// The saved placement, kept within the screen's available area: a size
+// larger than the screen (or a store edited by hand) would otherwise make the
+// window allocate gigabytes to paint itself, and be saved again at close.
 void frmMain::RestorePlacement() {
   auto get = [this](const char* key, int fallback) {
-    return store_.GetSetting(QStringLiteral("Window"), QLatin1String(key), QString::number(fallback)).toInt();
+    bool ok = false;
+    const int value =
+        store_.GetSetting(QStringLiteral("Window"), QLatin1String(key), QString::number(fallback)).trimmed().toInt(&ok);
+    return ok ? value : fallback;
   };
   resize(Px(kDefaultWidth), Px(kDefaultHeight));
   if (get("State", 0) != 0) return;
-  move(Px(get("Left", 0)), Px(get("Top", 0)));
-  resize(Px(get("Width", kDefaultWidth)), Px(get("Height", kDefaultHeight)));
+  QPoint position(Px(get("Left", 0)), Px(get("Top", 0)));
+  int width = get("Width", kDefaultWidth);
+  int height = get("Height", kDefaultHeight);
+  if (width <= 0 || height <= 0) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+  }
+  QSize size(Px(width), Px(height));
+  const QScreen* screen = QGuiApplication::screenAt(position);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    const QSize smallest(Px(kMinWidth), Px(kMinHeight));
+    size = size.boundedTo(area.size()).expandedTo(smallest);
+    position.setX(std::clamp(position.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    position.setY(std::clamp(position.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+  }
+  move(position);
+  resize(size);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -567,8 +598,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         break;
       case Qt::Key_Down:
       case Qt::Key_Up:
-        // A list keeps its arrows for choosing its items.
-        if (mods == Qt::NoModifier && !qobject_cast<QComboBox*>(QApplication::focusWidget())) {
+        // From every control, lists included (Alt+Down opens a list).
+        if (mods == Qt::NoModifier) {
           focusNextPrevChild(key->key() == Qt::Key_Down);
           return true;
         }
@@ -577,9 +608,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::Wheel) {
     // A wheel step anywhere in the window scrolls the input panel by one
-    // small step, when it can scroll.
+    // small step, when it can scroll. Otherwise a list the pointer merely
+    // passes over keeps its item: a silent switch of the formula, the shape
+    // or a freeboard constant would change the result unnoticed.
     QScrollBar* bar = picCalc_->verticalScrollBar();
-    if (bar->maximum() <= 0) return false;
+    if (bar->maximum() <= 0) return qobject_cast<QComboBox*>(widget) && !widget->hasFocus();
     const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
     const int d = delta.y() != 0 ? delta.y() : delta.x();
     if (d == 0) return true;
@@ -591,30 +624,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Commands ---
-// The report commands first let the box being edited finish; composing and
-// sending the report belongs to the report output.
-
-void frmMain::Command_File_PrintSetting() {}
-
-void frmMain::Command_File_Preview() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Print() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Export() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
-
-void frmMain::Command_File_Clipboard() {
-  FocusTitle();
-  QCoreApplication::processEvents();
-}
+// The report commands are in frm_main_report.cpp.
 
 // After the settings dialog a shown result is recomputed with the new
 // settings; otherwise the results are reset. Either way, whichever button

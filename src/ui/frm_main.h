@@ -12,9 +12,13 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/formulas.h"
 #include "engine/setting.h"
+#include "platform/recording.h"
+#include "report/report_output.h"
 #include "runs/field_table.h"
 #include "runs/panel_model.h"
 #include "runs/result_store.h"
@@ -34,6 +38,8 @@ class QScrollArea;
 class QToolBar;
 class SettingsStore;
 class u_TextBox;
+class frmPreview;
+class frmPrintSetting;
 class MessageStrip;
 class ResultPanel;
 class SectionPicture;
@@ -124,6 +130,29 @@ class frmMain : public QMainWindow {
   void SetRoughnessList(RoughnessList list) { nList_ = std::move(list); }
   const RoughnessList& RoughnessCoefficients() const { return nList_; }
 
+  // --- Report output ---
+  // Composes the report afresh and sends it to the destination: the
+  // preview's pages, the current printer, .emf files or the clipboard.
+  // Shows its own messages; the window is idle again afterwards on every
+  // path (progress hidden, status cleared, normal pointer, focus on the
+  // title).
+  void RunReport(ReportOutput destination);
+  // Composes the finished pages, reporting progress (1 to 10); nullopt when
+  // a content builder failed (it has shown its message).
+  using ReportPagesSource =
+      std::function<std::optional<std::vector<Recording>>(const std::function<void(int)>& progress)>;
+  void SetReportPagesSource(ReportPagesSource source) { reportPages_ = std::move(source); }
+  // The questions and messages of the output commands (tests answer them).
+  void SetOutputPrompts(OutputPrompts prompts) { prompts_ = std::move(prompts); }
+  // How the report's windows are shown, modally by default; tests replace
+  // them. choosePrinter is true when the user confirmed a printer.
+  struct ReportDialogs {
+    std::function<void(frmPreview&)> preview;
+    std::function<bool()> choosePrinter;
+    std::function<void(frmPrintSetting&)> printSetting;
+  };
+  void SetReportDialogs(ReportDialogs dialogs) { reportDialogs_ = std::move(dialogs); }
+
  public slots:
   // Output commands; the report issue fills them in.
   void Command_File_PrintSetting();
@@ -131,6 +160,7 @@ class frmMain : public QMainWindow {
   void Command_File_Print();
   void Command_File_Export();
   void Command_File_Clipboard();
+  void Command_File_SavePdf();
   void Command_Setting_Options();
   void Command_Roughness_Edit();
   void Command_Roughness_OpenFolder();
@@ -185,9 +215,16 @@ class frmMain : public QMainWindow {
   bool autoCalc_ = true;
   bool constructed_ = false;
 
+  void InstallReportDefaults();
+  void SendReport(const std::function<void(const std::vector<Recording>&)>& send);
+  std::optional<std::vector<Recording>> ComposeReportPages(const std::function<void(int)>& progress);
+
   ResultStore results_;
   SearchCounters counters_;
   std::function<bool(const QString&)> confirm_;
+  ReportPagesSource reportPages_;
+  OutputPrompts prompts_;
+  ReportDialogs reportDialogs_;
 
   QHash<QString, QAction*> actions_;
   QHash<QString, u_TextBox*> boxes_;

@@ -29,6 +29,8 @@ namespace {
 const char* const kPanelNames[] = {"picCalc_Open", "picCalc_Pipe", "picCalc_Horo", "picCalc_Batei"};
 const QColor kInputAreaColor(0xE0, 0xE0, 0xE0);
 const QString kDirectInput = QStringLiteral("直接入力");
+// The width of every input panel as designed, in twips.
+constexpr int kPanelWidth = 5055;
 
 FieldPanel PanelOfType(int type) { return PanelOf(static_cast<SectionType>(type)); }
 
@@ -110,10 +112,10 @@ void frmMain::CreateCentralArea() {
   contentLayout->addStretch(1);
   picCalc_->setWidget(content);
   picCalc_->verticalScrollBar()->setSingleStep(Px(300));
-  // As wide as the widest panel (the open channel's) and the scroll bar.
-  int panelWidth = 0;
-  for (QWidget* panel : panels_) panelWidth = std::max(panelWidth, panel->sizeHint().width());
-  picCalc_->setFixedWidth(std::max(panelWidth, Px(5055)) + picCalc_->verticalScrollBar()->sizeHint().width() +
+  // Every panel has the designed width, whichever frames are open; the area
+  // is as wide as a panel and the scroll bar, so nothing scrolls sideways.
+  for (QWidget* panel : panels_) panel->setFixedWidth(Px(kPanelWidth));
+  picCalc_->setFixedWidth(Px(kPanelWidth) + picCalc_->verticalScrollBar()->sizeHint().width() +
                           2 * picCalc_->frameWidth());
 
   // The result side: errors on top, the result panel, information above the
@@ -127,12 +129,20 @@ void frmMain::CreateCentralArea() {
   cmdGenkaiToInput_->setFixedHeight(Px(280));
   cmdGenkaiToInput_->hide();
   connect(cmdGenkaiToInput_, &QPushButton::clicked, this, &frmMain::CriticalValueToInput);
-  picAnser_ = new ResultPanel(central);
+  picAnser_ = new ResultPanel;
+  // Where the strips leave the panel too little height for its lines (a
+  // small window, long messages), the result area scrolls.
+  auto* answerArea = new QScrollArea(central);
+  answerArea->setObjectName(QStringLiteral("picAnser_Area"));
+  answerArea->setFrameShape(QFrame::NoFrame);
+  answerArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  answerArea->setWidgetResizable(true);
+  answerArea->setWidget(picAnser_);
 
   auto* results = new QVBoxLayout;
   results->setSpacing(2);
   results->addWidget(picRunError_);
-  results->addWidget(picAnser_, 1);
+  results->addWidget(answerArea, 1);
   results->addWidget(picRunInfo_);
   results->addWidget(picRunTip_);
 
@@ -263,9 +273,15 @@ void frmMain::CreateTargetRows(FieldPanel panel, QWidget* owner, QVBoxLayout* st
       cell->setSpacing(Px(60));
       QComboBox* method = CreateList(*FindList(QStringLiteral("cboP_H")), pipeDepthCell_);
       method->setFixedHeight(Px(330));
+      // Beside the box it shows "直接入力" only; the longer methods show
+      // while the list has the whole row, so it may be narrower than they.
+      method->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      method->setMinimumContentsLength(4);
       box->setParent(pipeDepthCell_);
       cell->addWidget(method, 1);
       cell->addWidget(box, 1);
+      // The list stands left of the box, so it comes first from the keyboard.
+      QWidget::setTabOrder(method, box);
       connect(method, &QComboBox::currentIndexChanged, this, [this] {
         if (!suppressReset_) LayoutPipeDepth();
       });
@@ -358,13 +374,15 @@ PanelFrame* frmMain::CreateOpenFrame(FieldFrame frame, QWidget* owner) {
   QWidget* body = result->Body();
   switch (frame) {
     case FieldFrame::Haunch: {
+      // The note takes a row of its own above the boxes and the sketch, so
+      // that the frame fits the panel's width.
+      auto* note = new QLabel(checkField.note, body);
+      note->setWordWrap(true);
+      result->BodyLayout()->addWidget(note);
       auto* row = new QHBoxLayout;
       row->addWidget(CreateBoxGroups(FieldPanel::Open, frame, body), 1);
-      auto* side = new QVBoxLayout;
-      side->addWidget(new QLabel(checkField.note, body));
       haunchSketch_ = new HaunchSketch(body);
-      side->addWidget(haunchSketch_);
-      row->addLayout(side);
+      row->addWidget(haunchSketch_, 0, Qt::AlignVCenter);
       result->BodyLayout()->addLayout(row);
       connect(check, &QCheckBox::toggled, this, [this] { LayoutHaunch(); });
       break;

@@ -31,6 +31,28 @@ QFont StripFont() { return QFont(QStringLiteral("MS UI Gothic"), 9); }
 
 QColor Grey() { return QColor(100, 100, 100); }
 
+// Half-width letters, digits and signs: a run of them is one word (a number
+// with its unit, "1/500", "(m/sec)") and is never split across rows.
+bool IsHalfWidthWordChar(QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; }
+
+// Punctuation that closes what stands before it and cannot start a row.
+bool IsClosingChar(QChar c) {
+  static const QString closing = QStringLiteral("、。，．）」』】〕,.)]}");
+  return closing.contains(c);
+}
+
+bool IsPreferredBreak(QChar c) { return c == u' ' || c == u'\u3000' || c == u'、' || c == u'。'; }
+
+// Whether a row may end before text[k]: after a space, or between two
+// characters that are not both half-width, unless a closing mark follows.
+bool CanBreakBefore(const QString& text, qsizetype k) {
+  const QChar prev = text[k - 1];
+  const QChar next = text[k];
+  if (prev == u' ' || prev == u'\u3000') return true;
+  if (IsClosingChar(next)) return false;
+  return !(IsHalfWidthWordChar(prev) && IsHalfWidthWordChar(next));
+}
+
 }  // namespace
 
 int TwipsToPixels(const QWidget* widget, double twips) {
@@ -100,22 +122,31 @@ QList<MessageStrip::Row> MessageStrip::Rows() const {
     QString rest = lines_[i];
     // Before the strip has its width there is nothing to fit.
     while (room > fm.horizontalAdvance(QStringLiteral("ＷＷＷＷ")) && fm.horizontalAdvance(rest) > room) {
-      int n = 1;
+      qsizetype n = 1;
       while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= room) ++n;
-      // Break after a space or a Japanese comma when one stands in the
-      // second half of the row, so that numbers are never cut apart.
-      for (int k = n - 1; k > n / 2; --k) {
-        if (rest[k] == u' ' || rest[k] == u'、' || rest[k] == u'。') {
-          n = k + 1;
-          break;
-        }
+      // The row ends after a space or a comma in its second half, else at
+      // the last place that splits no number from its unit; only a word
+      // longer than the whole row is cut where the row is full.
+      qsizetype end = 0;
+      for (qsizetype k = n; k > n / 2 && end == 0; --k) {
+        if (IsPreferredBreak(rest[k - 1]) && CanBreakBefore(rest, k)) end = k;
       }
+      for (qsizetype k = n; k > 0 && end == 0; --k) {
+        if (CanBreakBefore(rest, k)) end = k;
+      }
+      if (end > 0) n = end;
       rows.append({i, rest.left(n)});
       rest = rest.mid(n);
     }
     rows.append({i, rest});
   }
   return rows;
+}
+
+QStringList MessageStrip::RowTexts() const {
+  QStringList texts;
+  for (const Row& row : Rows()) texts << row.text;
+  return texts;
 }
 
 int MessageStrip::TextLeft() const { return TwipsToPixels(this, kTextX); }
@@ -197,7 +228,23 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
 
 void ResultPanel::SetLines(const QList<ResultLine>& lines) {
   lines_ = lines;
+  updateGeometry();
   update();
+}
+
+int ResultPanel::LinesBottom() const {
+  if (lines_.isEmpty()) return 0;
+  double last = 0;
+  for (const ResultLine& line : lines_) last = std::max(last, line.yMm);
+  return MmToPixels(this, last) + QFontMetrics(font()).height();
+}
+
+// The lines fill the upper half and the drawing the lower: the panel is at
+// least twice as tall as its lines and a margin, so that no line lies under
+// the drawing; where the window is shorter, the result area scrolls.
+QSize ResultPanel::minimumSizeHint() const {
+  const int lines = LinesBottom();
+  return {MmToPixels(this, ResultLine::kRegimeXMm), lines == 0 ? 0 : 2 * (lines + MmToPixels(this, 2.5))};
 }
 
 void ResultPanel::resizeEvent(QResizeEvent*) {

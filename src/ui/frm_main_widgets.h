@@ -38,6 +38,8 @@ class MessageStrip : public QWidget {
   int RowTop(int message) const;
   // Left edge of the texts (pixels).
   int TextLeft() const;
+  // The rows as shown: the messages cut to the strip's width.
+  QStringList RowTexts() const;
   // Moves the text of one row right by indent pixels, to make room for a
   // button in front of it (row -1: none).
   void SetRowIndent(int row, int indent);
@@ -94,6 +96,9 @@ class ResultPanel : public QWidget {
   const QList<ResultLine>& Lines() const { return lines_; }
   void Clear() { SetLines({}); }
   SectionPicture* Picture() const { return picImage_; }
+  // Bottom of the last line's text in pixels (0 without lines).
+  int LinesBottom() const;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -106,8 +106,14 @@ RoughnessChoice ChoiceOf(const QAction* action) {
   return choice;
 }
 
+struct RoughnessList::MenuCache {
+  QString path;
+  std::optional<QByteArray> bytes;  // nothing: the built-in list
+  std::unique_ptr<QMenu> menu;
+};
+
 RoughnessList::RoughnessList(QString path, RoughnessShell shell)
-    : path_(std::move(path)), shell_(std::move(shell)) {
+    : path_(std::move(path)), shell_(std::move(shell)), menuCache_(std::make_shared<MenuCache>()) {
   const RoughnessShell defaults = RoughnessShell::Default();
   if (!shell_.openUrl) shell_.openUrl = defaults.openUrl;
   if (!shell_.showError) shell_.showError = defaults.showError;
@@ -115,9 +121,21 @@ RoughnessList::RoughnessList(QString path, RoughnessShell shell)
   if (!shell_.execMenu) shell_.execMenu = defaults.execMenu;
 }
 
-RoughnessChoice RoughnessList::GetN_FromPopupMenu(QWidget* parent, const QPoint& globalPos) const {
-  const std::unique_ptr<QMenu> menu = BuildRoughnessMenu(CurrentNfileRecords(path_), parent);
-  return ChoiceOf(shell_.execMenu(*menu, globalPos));
+QMenu& RoughnessList::CurrentMenu() const {
+  MenuCache& cache = *menuCache_;
+  std::optional<QByteArray> bytes = CurrentNfileBytes(path_);
+  if (!cache.menu || cache.path != path_ || cache.bytes != bytes) {
+    const QList<NRecord> records = bytes ? ParseNfileText(DecodeNfileBytes(*bytes)) : DefaultNfileRecords();
+    // No parent: the menu outlives the box it was first opened from.
+    cache.menu = BuildRoughnessMenu(records);
+    cache.path = path_;
+    cache.bytes = std::move(bytes);
+  }
+  return *cache.menu;
+}
+
+RoughnessChoice RoughnessList::GetN_FromPopupMenu(QWidget*, const QPoint& globalPos) const {
+  return ChoiceOf(shell_.execMenu(CurrentMenu(), globalPos));
 }
 
 void RoughnessList::PickRoughness(QWidget* parent, const std::function<void(double)>& onValue) {

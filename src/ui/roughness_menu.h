@@ -2,8 +2,8 @@
 // The pop-up menu of typical roughness coefficients behind the button of
 // every roughness box, and the commands of the menu "粗度係数リスト(&N)":
 // edit the user's list n.csv, open its folder, reset it to the built-in list.
-// The list is read afresh each time the menu opens, so edits made in another
-// program apply at the next click.
+// The file is read each time the menu opens, so edits made in another
+// program apply at the next click; the menu is rebuilt only when it changed.
 
 #include <QList>
 #include <QPoint>
@@ -81,7 +81,17 @@ class RoughnessList {
   // exists. The list must outlive the menu.
   QMenu* AddListMenu(QMenu& settingsMenu, QWidget* parent);
 
+  // The pop-up menu for the list as it is now: built when the user's file
+  // (or its absence) changed since the last click, otherwise the menu of
+  // the last click. A list of thousands of lines is built once, not at every
+  // click.
+  QMenu& CurrentMenu() const;
+
  private:
+  struct MenuCache;
+
   QString path_;
   RoughnessShell shell_;
+  // Shared by copies of the list, which read the same file.
+  std::shared_ptr<MenuCache> menuCache_;
 };

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 #include <charconv>
 #include <cfloat>
@@ -50,6 +51,32 @@ bool IsTransientFocusMove(Qt::FocusReason reason) {
   return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
 }
 
+// The leading number of a text as a canonical decimal text: group
+// separators dropped, no leading or trailing zeros, no sign on zero. Two
+// texts stand for the same number exactly when these agree, however many
+// digits they carry.
+QString CanonicalDecimal(const QString& raw) {
+  QString text = raw;
+  text.remove(u_TextBox::GroupSeparator);
+  qsizetype i = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  QString whole, fraction;
+  while (i < text.size() && IsAsciiDigit(text[i])) whole += text[i++];
+  if (i < text.size() && text[i] == u_TextBox::DecimalSeparator) {
+    ++i;
+    while (i < text.size() && IsAsciiDigit(text[i])) fraction += text[i++];
+  }
+  while (whole.startsWith(u'0')) whole.remove(0, 1);
+  while (fraction.endsWith(u'0')) fraction.chop(1);
+  if (whole.isEmpty() && fraction.isEmpty()) return QStringLiteral("0");
+  QString result = negative ? QStringLiteral("-") : QString();
+  result += whole.isEmpty() ? QStringLiteral("0") : whole;
+  if (!fraction.isEmpty()) result += u'.' + fraction;
+  return result;
+}
+
 const QString kFontName = QStringLiteral("MS UI Gothic");
 
 // QLineEdit's own default length, which stands for "no limit".
@@ -72,6 +99,10 @@ void BoxCallback::operator()() const {
 class u_TextBoxEditor : public QLineEdit {
  public:
   explicit u_TextBoxEditor(u_TextBox* box, QWidget* parent) : QLineEdit(parent), box_(box) {}
+
+  // The box is going away: the editor, destroyed after it, must not call
+  // back into it (the focus leaves the editor while the box is destroyed).
+  void Detach() { box_ = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -126,15 +157,27 @@ class u_TextBoxEditor : public QLineEdit {
       event->accept();
       return;
     }
+    // The click that brought the focus keeps the whole text selected, so
+    // that typing replaces the value instead of inserting into it ("0.012"
+    // clicked and typed over must not become "0.010.01512").
+    if (selectOnPress_ && event->button() == Qt::LeftButton) {
+      selectOnPress_ = false;
+      focusClick_ = true;
+      selectAll();
+      event->accept();
+      return;
+    }
+    selectOnPress_ = false;
     QLineEdit::mousePressEvent(event);
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (!(box_->numericOnly_ && event->button() == Qt::MiddleButton)) {
-      QLineEdit::mouseReleaseEvent(event);
-    } else {
+    if (focusClick_ || (box_->numericOnly_ && event->button() == Qt::MiddleButton)) {
       event->accept();
+    } else {
+      QLineEdit::mouseReleaseEvent(event);
     }
+    if (event->button() == Qt::LeftButton) focusClick_ = false;
     emit box_->MouseUp(event->button(), event->modifiers(), event->position().toPoint());
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
       emit box_->Click();
@@ -147,7 +190,9 @@ class u_TextBoxEditor : public QLineEdit {
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
-    QLineEdit::mouseMoveEvent(event);
+    // Moving with the button of the focus click held does not turn the
+    // whole selection back into a partial one.
+    if (!focusClick_) QLineEdit::mouseMoveEvent(event);
     emit box_->MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
   }
 
@@ -161,14 +206,23 @@ class u_TextBoxEditor : public QLineEdit {
 
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
-    if (IsTransientFocusMove(event->reason())) return;
+    if (!box_ || IsTransientFocusMove(event->reason())) return;
     box_->EditorGotFocus();
     selectAll();
+    // A click gives the focus before its press arrives, in the same event
+    // delivery; a click elsewhere in the box (its border, a sub-text) sends
+    // no press here, and the next click then places the caret as usual.
+    if (event->reason() == Qt::MouseFocusReason) {
+      selectOnPress_ = true;
+      QTimer::singleShot(0, this, [this] { selectOnPress_ = false; });
+    }
   }
 
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
-    if (IsTransientFocusMove(event->reason())) return;
+    selectOnPress_ = false;
+    focusClick_ = false;
+    if (!box_ || IsTransientFocusMove(event->reason())) return;
     box_->EditorLostFocus();
   }
 
@@ -202,6 +256,8 @@ class u_TextBoxEditor : public QLineEdit {
   }
 
   u_TextBox* box_;
+  bool selectOnPress_ = false;  // the focus came by a click whose press is still to come
+  bool focusClick_ = false;     // that press is held down
 };
 
 u_TextBox::u_TextBox(QWidget* parent) : QWidget(parent) {
@@ -236,7 +292,12 @@ u_TextBox::u_TextBox(QWidget* parent) : QWidget(parent) {
   ApplyColors();
 }
 
-u_TextBox::~u_TextBox() = default;
+u_TextBox::~u_TextBox() {
+  // The editor outlives this object's members by a moment (QWidget deletes
+  // the children later) and loses the focus then.
+  static_cast<u_TextBoxEditor*>(text1_)->Detach();
+  disconnect(text1_, nullptr, this, nullptr);
+}
 
 QString u_TextBox::Text() const { return text1_->text(); }
 
@@ -408,15 +469,26 @@ void u_TextBox::Normalize() {
   if (!numericOnly_ || text.isEmpty() || text == kAnswerPlaceholder) return;
   double v = LocaleVal(text);
   if (!std::isfinite(v)) return;
+  bool clamped = false;
   if (!(max_ == 0 && min_ == 0)) {
-    if (ToSingle(v) > max_) v = ReadBack(max_);
-    if (min_ > ToSingle(v)) v = ReadBack(min_);
+    if (ToSingle(v) > max_) {
+      v = ReadBack(max_);
+      clamped = true;
+    }
+    if (min_ > ToSingle(v)) {
+      v = ReadBack(min_);
+      clamped = true;
+    }
   }
   v += 0.0;  // "-0" is written as 0
   const QString formatted = QString::number(v, 'f', numberOfDecimals_);
   // Only a text that stands for exactly the same value replaces the typed
-  // one: extra decimals are kept rather than rounded away.
-  if (LocaleVal(formatted) == v) SetText(formatted);
+  // one: extra decimals are kept rather than rounded away, and so are the
+  // digits of a number longer than a double holds (12345678901234567 would
+  // otherwise come back as 12345678901234568.000). A clamped value is
+  // written as its limit.
+  const bool same = clamped ? LocaleVal(formatted) == v : CanonicalDecimal(formatted) == CanonicalDecimal(text);
+  if (same) SetText(formatted);
 }
 
 void u_TextBox::EditorGotFocus() { gotFocus_(); }

@@ -16,14 +16,16 @@ void ReportValueChange(const ControlReports& reports) {
 }
 
 // Focus reports for a control. A drop-down opening or another window
-// becoming active does not move the focus to another control.
+// becoming active does not move the focus to another control. While a list's
+// own drop-down is open Qt also reports a plain focus loss, so the return
+// from the drop-down reports the focus again and the hint comes back.
 bool ReportFocus(const ControlReports& reports, const QWidget* control, QEvent* event) {
   if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+  if (reason == Qt::ActiveWindowFocusReason) return false;
   if (event->type() == QEvent::FocusIn) {
     if (reports.gotFocus) reports.gotFocus(control->objectName());
-  } else if (reports.lostFocus) {
+  } else if (reason != Qt::PopupFocusReason && reports.lostFocus) {
     reports.lostFocus();
   }
   return false;

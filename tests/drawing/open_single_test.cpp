@@ -11,11 +11,6 @@
 
 namespace {
 
-QStringList Sorted(QStringList l) {
-  l.sort();
-  return l;
-}
-
 // Outline segments (pen of width 2) that are not empty.
 std::vector<SegmentView> Outline(const RecordingView& v) {
   std::vector<SegmentView> out;
@@ -209,4 +204,20 @@ TEST_F(OpenSingleTest, DrawingsWriteAsEmfAndPng) {
     EXPECT_EQ(WriteRecordingFile(rec, base + QStringLiteral(".emf")), QString());
     EXPECT_EQ(WriteRecordingFile(rec, base + QStringLiteral(".png")), QString());
   }
+}
+
+// A haunch taller than the walls drawn 1.5 h high (B 0.6, Hh 1.0, Hw 0.2,
+// h 0.05): the haunch sets the drawing's height, so walls, haunch and their
+// dimensions stay on the canvas.
+TEST_F(OpenSingleTest, HaunchTallerThanTheWallsStaysOnTheCanvas) {
+  Check("chkO_Hanti");
+  Set("utxtO_H", "0.05");
+  Set("utxtO_Ma_1", "0");
+  Set("utxtO_Ba", "0.6");
+  Set("utxtO_Hh", "1.0");
+  Set("utxtO_Hw", "0.2");
+  Set("utxtO_Na_1", "0.015");
+  const RecordingView v = ViewOf(DrawMode::Result);
+  EXPECT_TRUE(QRect(0, 0, 397, 247).contains(v.Extent())) << v.Extent().top() << " " << v.Extent().bottom();
+  EXPECT_NE(v.Label(QStringLiteral("Hh=1.000m")), nullptr);
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "drawing/drawing_fixture.h"
 #include "platform/alerts.h"
+#include "platform/emf_check.h"
+#include "platform/emf_writer.h"
 
 namespace {
 
@@ -103,4 +106,91 @@ TEST_F(SectionImageTest, PlayedIntoAPageAtItsPositionInMillimetres) {
   // 10 mm -> 38 units, 20 mm -> 76 units, each converted by itself.
   EXPECT_EQ(v.rectangles[0], QRect(QPoint(38, 76), QPoint(38 + 395, 76 + 245)));
   EXPECT_EQ(v.created, v.deleted);
+}
+
+// Inputs a user can type that would throw pixel positions far out of the
+// int range: every coordinate a drawing records stays within the clamp (and
+// the few millimetres of offset a drawing adds to a clamped point), in every
+// mode, and the recording still writes as a valid EMF.
+TEST_F(SectionImageTest, AbsurdInputsKeepEveryCoordinateInRange) {
+  struct Row {
+    const char* name;
+    int type;
+    bool compound;
+    std::vector<std::pair<const char*, const char*>> fields;
+  };
+  const Row rows[] = {
+      {"haunch width", 0, false, {{"utxtO_Hh", "0.1"}, {"utxtO_Hw", "1000000000"}, {"utxtO_Ma_1", "0"}}},
+      {"slope", 0, false, {{"utxtO_Ma_1", "-1e39"}}},
+      {"depth", 0, false, {{"utxtO_H", "-1e39"}}},
+      {"compound haunch width", 0, true, {{"utxtO_Hh", "0.1"}, {"utxtO_Hw", "1000000000"}}},
+      {"compound slope", 0, true, {{"utxtO_Mb", "-1e39"}, {"utxtO_Ma_1", "1e39"}}},
+      {"compound depth", 0, true, {{"utxtO_H", "-1e39"}}},
+      {"pipe diameter", 1, false, {{"utxtP_D", "1e-300"}}},
+      {"pipe depth", 1, false, {{"utxtP_D", "1"}, {"utxtP_H", "-1e39"}}},
+      {"hood width", 2, false, {{"utxtH_R1", "1"}, {"utxtH_BH", "1e-300"}, {"utxtH_B", "1000000000"}}},
+      {"hood depth", 2, false, {{"utxtH_R1", "1"}, {"utxtH_Y", "2"}, {"utxtH_H", "-1e39"}}},
+      {"hood factor", 2, false, {{"utxtH_R1", "1"}, {"utxtH_Y", "2"}, {"utxtH_K", "1e39"}}},
+      {"horseshoe factor", 3, false, {{"utxtB_R1", "1"}, {"utxtB_K", "1e39"}}},
+      {"horseshoe depth", 3, false, {{"utxtB_R1", "1"}, {"utxtB_H", "-1e39"}}},
+  };
+  SetPrint("ImageColor", "1");
+  for (const Row& row : rows) {
+    panel = PanelModel();
+    Check("chkO_Hanti");
+    Check("chkO_Hukudanmen", row.compound);
+    for (const auto& [field, text] : row.fields) Set(field, text);
+    for (DrawMode mode : {DrawMode::Sketch, DrawMode::Result, DrawMode::Report}) {
+      SCOPED_TRACE(std::string(row.name) + " " + std::to_string(int(mode)));
+      const Recording rec = Draw(mode, row.type);
+      EXPECT_LE(LargestCoordinate(rec), kDeviceLimit + MmToDevice(50));
+      EXPECT_EQ(CheckEmf(EmfBytes(rec)), QString());
+    }
+  }
+}
+
+// Every drawing writes as an EMF that strict readers and readers without
+// clipping take, and renders to PNG. Set RILLO3_RENDER_DIR to keep the files
+// for a look.
+TEST_F(SectionImageTest, EveryDrawingWritesAsEmfAndPng) {
+  struct Row {
+    const char* name;
+    int type;
+    std::vector<std::pair<const char*, const char*>> fields;
+  };
+  const Row rows[] = {
+      {"compound", 0, {{"utxtO_Sh", "0.6"}, {"utxtO_Mb", "1.5"}, {"utxtO_Bb", "1.2"}, {"utxtO_Nb1", "0.03"}}},
+      {"pipe", 1, {{"utxtP_D", "1.2"}, {"utxtP_H", "0.9"}, {"utxtP_N", "0.013"}}},
+      {"hood", 2, {{"utxtH_R1", "1"}, {"utxtH_BH", "1.8"}, {"utxtH_Y", "2.5"}, {"utxtH_B", "1.6"}, {"utxtH_K", "2"}, {"utxtH_H", "1.8"}}},
+      {"horseshoe", 3, {{"utxtB_R1", "1"}, {"utxtB_K", "2"}, {"utxtB_H", "1.3"}}},
+  };
+  QTemporaryDir temp;
+  const QString dir = qEnvironmentVariableIsSet("RILLO3_RENDER_DIR")
+                          ? qEnvironmentVariable("RILLO3_RENDER_DIR")
+                          : temp.path();
+  Check("chkO_Hukudanmen");
+  SetPrint("ImageColor", "1");
+  const char* modes[] = {"sketch", "result", "report"};
+  for (const Row& row : rows) {
+    for (const auto& [field, text] : row.fields) Set(field, text);
+    for (int mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(std::string(row.name) + " " + modes[mode]);
+      const Recording rec = Draw(DrawMode(mode), row.type);
+      const QByteArray emf = EmfBytes(rec);
+      std::vector<EmfRecordInfo> records;
+      EXPECT_EQ(CheckEmf(emf, &records), QString());
+      // Under a clip, the water is written as a polygon, never as the
+      // rectangle that only the clip keeps inside the conduit.
+      bool clipped = false;
+      for (const EmfRecordInfo& r : records) {
+        if (r.type == U_EMR_SELECTCLIPPATH) clipped = true;
+        if (r.type == U_EMR_EXTSELECTCLIPRGN) clipped = false;
+        EXPECT_FALSE(clipped && r.type == U_EMR_RECTANGLE);
+      }
+      const QString base = dir + QStringLiteral("/") + QString::fromLatin1(row.name) +
+                           QStringLiteral("_") + QString::fromLatin1(modes[mode]);
+      EXPECT_EQ(WriteRecordingFile(rec, base + QStringLiteral(".emf")), QString());
+      EXPECT_EQ(WriteRecordingFile(rec, base + QStringLiteral(".png")), QString());
+    }
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "drawing/recording_view.h"
@@ -169,4 +170,34 @@ TEST(Toolkit, LabelTexts) {
   EXPECT_EQ(SlopeLabel(QStringLiteral("m"), 0.5, true), QStringLiteral("1:0.5"));
   EXPECT_EQ(SlopeLabel(QStringLiteral("m1"), 0.5, false), QStringLiteral("1:m1"));
   EXPECT_EQ(RoughnessLabel(QStringLiteral("n"), 0.015, true), QStringLiteral("n=0.015"));
+}
+
+// Coordinates a user can push out of range are clamped before they become
+// integers; non-finite values give 0 (callers leave such elements out).
+TEST(Toolkit, DeviceCoordinatesAreClampedBeforeConversion) {
+  struct Row {
+    double v;
+    int expected;
+  };
+  const Row rows[] = {{2.5, 2},
+                      {3.5, 4},
+                      {-2.5, -2},
+                      {1e9 * 283, kDeviceLimit},
+                      {-1e39, -kDeviceLimit},
+                      {std::numeric_limits<double>::infinity(), 0},
+                      {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.v);
+    EXPECT_EQ(RoundDevice(r.v), r.expected);
+  }
+  EXPECT_EQ(MmToDevice(1e300), kDeviceLimit);
+
+  // Elements with a coordinate that is not finite are left out.
+  auto s = CreateRecordingSurface(100, 100);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  DrawLine(*s, QPointF(nan, 1), QPointF(2, 3));
+  DrawArrowLine(*s, QPointF(1, 1), QPointF(2, nan), true, true);
+  DrawArcAround(*s, QPointF(50, 50), nan, QPointF(1, 1), QPointF(2, 2));
+  DrawLabel(*s, StandardDrawingStyle().DimFont, 0, 0, QPointF(nan, 0), QStringLiteral("x"));
+  EXPECT_TRUE(s->Finish().ops.empty());
 }

@@ -86,3 +86,51 @@ TEST(PrintSetting, RowCountOutsideItsRangeReadsAsDefault) {
     EXPECT_EQ(ReadPrintSetting(store, PrintPageRowCount), QString::fromLatin1(r.read));
   }
 }
+
+// What a reader sees of values the dialog could not have written: the page
+// geometry must never divide by zero, shrink a page to nothing or turn it
+// inside out.
+TEST(PrintSetting, ReadersMakeStrayValuesHarmless) {
+  struct Row {
+    int no;
+    const char* stored;
+    const char* read;
+  };
+  const Row rows[] = {
+      {PrintPageRowCount, "75.0", "75"},  {PrintPageRowCount, " 62", "62"},
+      {PrintPageRowCount, "64abc", "64"}, {PrintPageRowCount, "80.01", "73"},
+      {PrintAspectRatio, "0", "1"},       {PrintAspectRatio, "-0.5", "1"},
+      {PrintAspectRatio, "abc", "1"},     {PrintAspectRatio, "", "1"},
+      {PrintAspectRatio, "0.98", "0.98"}, {PrintMarginLeft, "-3", "0"},
+      {PrintMarginRight, "-0.5", "0"},    {PrintMarginTop, "-10mm", "0"},
+      {PrintMarginBottom, "12", "12"},    {PrintMarginLeft, "0", "0"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.stored) + " under " + std::to_string(r.no));
+    MemorySettingsStore store;
+    const char* keys[] = {"", "", "", "Margin_Left", "Margin_Right", "Margin_Top", "Margin_Bottom",
+                          "AspectRatio", "PageRowCount"};
+    store.SaveSetting(kSection, QLatin1String(keys[r.no]), QString::fromLatin1(r.stored));
+    EXPECT_EQ(ReadPrintSetting(store, r.no), QString::fromLatin1(r.read));
+  }
+}
+
+TEST(PrintSetting, LayoutReadsPaperMarginsAndAspectRatio) {
+  MemorySettingsStore store;
+  PrintLayout fresh = ReadPrintLayout(store);
+  EXPECT_TRUE(fresh.a4);
+  EXPECT_EQ(fresh.PaperMm(), QSizeF(210, 297));
+  EXPECT_DOUBLE_EQ(fresh.marginLeft + fresh.marginRight + fresh.marginTop + fresh.marginBottom, 60);
+  EXPECT_DOUBLE_EQ(fresh.aspectRatio, 1);
+
+  store.SaveSetting(kSection, QStringLiteral("PaperSize"), QStringLiteral("B5"));
+  store.SaveSetting(kSection, QStringLiteral("Margin_Left"), QStringLiteral("7.5"));
+  store.SaveSetting(kSection, QStringLiteral("Margin_Bottom"), QStringLiteral("-2"));
+  store.SaveSetting(kSection, QStringLiteral("AspectRatio"), QStringLiteral("1.02"));
+  const PrintLayout layout = ReadPrintLayout(store);
+  EXPECT_FALSE(layout.a4);
+  EXPECT_EQ(layout.PaperMm(), QSizeF(182, 257));
+  EXPECT_DOUBLE_EQ(layout.marginLeft, 7.5);
+  EXPECT_DOUBLE_EQ(layout.marginBottom, 0);
+  EXPECT_DOUBLE_EQ(layout.aspectRatio, 1.02);
+}

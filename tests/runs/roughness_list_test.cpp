@@ -199,3 +199,47 @@ TEST(RoughnessList, UserFileLivesInTheDataFolder) {
 }
 
 }  // namespace
+
+// The encodings a user's n.csv arrives in. Each row's bytes are built from
+// one known text; the expected labels are that text, with U+FFFD where a
+// byte was broken on purpose.
+TEST(RoughnessList, EachEncodingReadsItsLabels) {
+  const QString text = QString::fromUtf16(u"自前の基準,コンクリート水路,現場打ち,0.015\r\n,,鋼管,0.012\r\n");
+  const QByteArray utf8 = text.toUtf8();
+  QByteArray utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
+  for (QChar c : text) {
+    utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+  }
+  QByteArray stray = utf8;
+  stray.insert(utf8.indexOf(",0.012"), '\x93');  // one byte of CP932 typed into the UTF-8 file
+  // Cut inside the last character of "鋼管" (3 bytes), as a broken copy leaves it.
+  QByteArray cut = utf8.left(utf8.indexOf(",0.012") - 1) + ",0.012";
+  struct Row {
+    const char* name;
+    QByteArray bytes;
+    const char16_t* secondLabel;  // without the replacement characters
+    bool replaced;                // the broken bytes show as U+FFFD
+  };
+  const Row rows[] = {
+      {"UTF-8", utf8, u"鋼管", false},
+      {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + utf8, u"鋼管", false},
+      {"UTF-16LE with byte-order mark", utf16le, u"鋼管", false},
+      {"UTF-16BE with byte-order mark", utf16be, u"鋼管", false},
+      {"CP932", QStringEncoder("Shift_JIS").encode(text), u"鋼管", false},
+      {"UTF-8 with one stray byte", stray, u"鋼管", true},
+      {"UTF-8 cut inside a character", cut, u"鋼", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QList<NRecord> records = ParseNfileText(DecodeNfileBytes(row.bytes));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].source, QStringLiteral("自前の基準"));
+    EXPECT_EQ(records[0].category, QStringLiteral("コンクリート水路"));
+    EXPECT_EQ(records[0].description, QStringLiteral("現場打ち"));
+    QString label = records[1].description;
+    EXPECT_EQ(label.contains(QChar::ReplacementCharacter), row.replaced);
+    EXPECT_EQ(label.remove(QChar::ReplacementCharacter), QString::fromUtf16(row.secondLabel));
+    EXPECT_EQ(records[1].value, 0.012);
+  }
+}

@@ -3,6 +3,7 @@
 // with its echo label, the status-bar hints, the simple-mode copies, the
 // haunch option following the side slopes, and the settings dialog.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -393,3 +394,28 @@ TEST_F(FieldEventsTest, SettingsDialogCancelKeepsTheSettingsAndRecomputes) {
 }
 
 }  // namespace
+
+// Choosing an item with the mouse keeps the list focused, and so its hint
+// stays in the status bar.
+TEST_F(FieldEventsTest, HintStaysAfterAnItemIsChosenWithTheMouse) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const char* name : {"cboSiki", "cboO_Fb"}) {
+    SCOPED_TRACE(name);
+    if (QString::fromLatin1(name) == u"cboO_Fb") w.Check(QStringLiteral("chkO_Fb"))->click();
+    QComboBox* list = w.List(QLatin1String(name));
+    list->setFocus(Qt::TabFocusReason);
+    const QString hint = w.StatusText();
+    ASSERT_NE(hint, QStringLiteral("レディ"));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QRect item = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    QTRY_VERIFY(!view->isVisible());
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(w.StatusText(), hint);
+  }
+}

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,3 +378,203 @@ TEST(AboutBoxTest, VersionAndDateTexts) {
 }
 
 }  // namespace
+
+// With a panel short enough not to scroll, a wheel step over a list that
+// does not have the focus neither changes its item nor takes the focus; a
+// list with the focus keeps its wheel.
+TEST_F(FrmMainTest, WheelOverAnUnfocusedListChangesNothing) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_EQ(w.InputArea()->verticalScrollBar()->maximum(), 0);
+  w.Check(QStringLiteral("chkO_Fb"))->click();
+  w.Box(QStringLiteral("utxtO_Q"))->setFocus(Qt::OtherFocusReason);
+  QWidget* focused = QApplication::focusWidget();
+  for (const char* name : {"icboDanmenType", "cboSiki", "cboO_Fb", "cboO_Fb_a"}) {
+    SCOPED_TRACE(name);
+    QComboBox* list = w.findChild<QComboBox*>(QLatin1String(name));
+    ASSERT_TRUE(list);
+    const int index = list->currentIndex();
+    QWheelEvent step(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &step);
+    EXPECT_EQ(list->currentIndex(), index);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    // Qt moves the focus to a list with wheel focus before any filter runs.
+    EXPECT_NE(list->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus);
+  }
+  QComboBox* formula = w.List(QStringLiteral("cboSiki"));
+  formula->setFocus(Qt::OtherFocusReason);
+  QWheelEvent step(QPointF(5, 5), formula->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(formula, &step);
+  EXPECT_EQ(formula->currentIndex(), 1);
+}
+
+// The keyboard follows the layout: in the pipe panel the depth method list
+// stands left of the depth box and comes before it; Down and Up move on from
+// a list as from a box, Alt+Down opens it.
+TEST_F(FrmMainTest, PipePanelKeyboardOrderFollowsTheLayout) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.SetCalctype(1);
+  w.OptionGroup(QStringLiteral("optP_CalcType"))->button(0)->click();  // target D
+  QComboBox* method = w.List(QStringLiteral("cboP_H"));
+  method->setCurrentIndex(method->findText(QStringLiteral("直接入力")));
+  u_TextBox* depth = w.Box(QStringLiteral("utxtP_H"));
+  ASSERT_TRUE(depth->isEnabled());
+  QLineEdit* discharge = w.Box(QStringLiteral("utxtP_Q"))->Editor();
+  discharge->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(discharge, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), method);
+  QTest::keyClick(method, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), depth->Editor());
+
+  const int index = method->currentIndex();
+  method->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(method, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), depth->Editor());
+  QTest::keyClick(depth->Editor(), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), method);
+  EXPECT_EQ(method->currentIndex(), index);
+  QTest::keyClick(method, Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(method->view()->isVisible());
+  method->hidePopup();
+}
+
+// Every control of a panel lies inside the panel's width and shows its
+// caption whole; the panel is no wider than designed (5055 twips) nor than
+// the input area. Gives the number of controls looked at.
+int ExpectControlsWithinPanel(frmMain& w, int type) {
+  SCOPED_TRACE(type);
+  QWidget* panel = w.Panel(type);
+  EXPECT_LE(panel->width(), TwipsToPixels(&w, 5055));
+  EXPECT_LE(panel->width(), w.InputArea()->viewport()->width());
+  int checked = 0;
+  for (QWidget* child : panel->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(panel) || child->parentWidget()->inherits("u_TextBox")) continue;
+    const std::string name = child->objectName().toStdString() + " " + child->metaObject()->className();
+    const QRect box(child->mapTo(panel, QPoint(0, 0)), child->size());
+    EXPECT_GE(box.left(), 0) << name;
+    EXPECT_LE(box.right(), panel->width() - 1) << name;
+    if (child->inherits("QLabel") || child->inherits("QAbstractButton") || child->inherits("QComboBox"))
+      EXPECT_GE(child->width(), child->minimumSizeHint().width()) << name;
+    ++checked;
+  }
+  return checked;
+}
+
+// The open-channel panel keeps its designed width with every frame open and
+// detailed input on, and so do the other panels: nothing is cut off, and the
+// panel never slides sideways.
+TEST_F(FrmMainTest, EveryFrameOpenKeepsThePanelsWithinTheirWidth) {
+  frmMain& w = Open();
+  for (const char* name : {"chkO_Syousai", "chkO_Hanti", "chkO_Hukudanmen", "chkO_Fb"}) {
+    w.Check(QLatin1String(name))->click();
+    ASSERT_TRUE(w.Check(QLatin1String(name))->isChecked()) << name;
+  }
+  QApplication::processEvents();
+  EXPECT_GT(ExpectControlsWithinPanel(w, 0), 40);
+  // Moving through the panel never scrolls it sideways.
+  w.Box(QStringLiteral("utxtO_Hh"))->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(w.Panel(0)->mapTo(w.InputArea()->viewport(), QPoint(0, 0)).x(), 0);
+
+  // The pipe's depth row at its widest: the method list beside the box.
+  w.OptionGroup(QStringLiteral("optP_CalcType"))->button(0)->click();
+  QComboBox* method = w.List(QStringLiteral("cboP_H"));
+  method->setCurrentIndex(method->findText(QStringLiteral("直接入力")));
+  for (int type = 1; type < 4; ++type) {
+    w.SetCalctype(type);
+    QApplication::processEvents();
+    EXPECT_GT(ExpectControlsWithinPanel(w, type), 8);
+  }
+}
+
+// At the smallest window a compound result with its freeboard, critical
+// line and a tip wraps its message rows; every result line stays readable: none lies
+// under the drawing, and the area scrolls to the last one.
+TEST_F(FrmMainTest, AtTheMinimumSizeEveryResultLineCanBeScrolledIntoView) {
+  frmMain& w = Open();
+  w.resize(w.minimumSize());
+  w.SettingObject().g = 9.7;  // one more strip: the gravity tip
+  FillOpenChannel();
+  w.Check(QStringLiteral("chkO_Hukudanmen"))->click();
+  w.Check(QStringLiteral("chkO_Fb"))->click();
+  Type("utxtO_Sh", "0.5");
+  Type("utxtO_Nb1", "0.025");
+  Type("utxtO_Mb", "2");
+  Type("utxtO_Bb", "3");
+  QApplication::processEvents();
+  ASSERT_TRUE(w.ResultsShown()) << w.ErrorStrip()->Lines().join(u'|').toStdString();
+  ASSERT_EQ(w.size(), w.minimumSize());
+  ResultPanel* panel = w.AnswerPanel();
+  ASSERT_GE(panel->Lines().size(), 6);
+  EXPECT_LE(panel->LinesBottom(), panel->Picture()->y());
+  auto* area = qobject_cast<QScrollArea*>(panel->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  const int bottom = panel->mapTo(area->viewport(), QPoint(0, panel->LinesBottom())).y();
+  EXPECT_GT(bottom, 0);
+  EXPECT_LE(bottom, area->viewport()->height());
+}
+
+// Message rows end where they split no number from its unit: a space, or
+// between Japanese characters, never before a closing mark.
+TEST(MessageStripTest, RowsNeverSplitANumberFromItsUnit) {
+  const QString line = QStringLiteral(
+      "限界水深 cH は 0.871(m)、限界流速 cV は 2.854(m/sec)、限界勾配 cI は 0.312 (%) = 1/320.513 です");
+  MessageStrip strip(MessageStrip::Kind::Info);
+  strip.SetLines({line});
+  for (int width = 120; width <= 700; width += 7) {
+    SCOPED_TRACE(width);
+    strip.resize(width, strip.height());
+    const QStringList rows = strip.RowTexts();
+    EXPECT_EQ(rows.join(QString()), line);
+    for (int r = 1; r < rows.size(); ++r) {
+      const QChar last = rows[r - 1].back();
+      const QChar first = rows[r].front();
+      EXPECT_FALSE(last.unicode() > 0x20 && last.unicode() < 0x7f && first.unicode() > 0x20 &&
+                   first.unicode() < 0x7f)
+          << rows[r - 1].toStdString() << " / " << rows[r].toStdString();
+      EXPECT_NE(first, u'、') << rows[r].toStdString();
+    }
+  }
+}
+
+// A stored placement is kept within the screen's available area: a size
+// beyond the screen is cut to it (never below the minimum), a window off
+// the screen is moved onto it, and values that are no numbers are ignored.
+TEST_F(FrmMainTest, StoredPlacementStaysOnTheScreen) {
+  struct Row {
+    const char* name;
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+  };
+  const Row rows[] = {
+      {"huge size", "0", "0", "1000000", "1000000"},
+      {"far off the screen", "-900000", "900000", "12000", "9000"},
+      {"no numbers", "x", "", "wide", "-5"},
+      {"smaller than the minimum", "0", "0", "100", "100"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (auto [key, value] : {std::pair{"Left", row.left}, {"Top", row.top}, {"Width", row.width},
+                              {"Height", row.height}})
+      store.SaveSetting(QStringLiteral("Window"), QLatin1String(key), QLatin1String(value));
+    frmMain& w = Open();
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_LE(w.width(), std::max(area.width(), w.minimumWidth()));
+    EXPECT_LE(w.height(), std::max(area.height(), w.minimumHeight()));
+    EXPECT_GE(w.width(), w.minimumWidth());
+    EXPECT_GE(w.height(), w.minimumHeight());
+    EXPECT_TRUE(area.intersects(w.frameGeometry()));
+    EXPECT_GE(w.x(), area.left());
+    EXPECT_GE(w.y(), area.top());
+    w.close();
+    window.reset();
+  }
+}

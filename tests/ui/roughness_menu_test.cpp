@@ -276,3 +276,30 @@ TEST(RoughnessMenu, DismissedMenuGivesNothing) {
 }
 
 }  // namespace
+
+// The menu is built once per state of the list: clicks on an unchanged file
+// (or on the built-in list) open the same menu; a changed file, even of the
+// same size, a new one.
+TEST_F(RoughnessListTest, MenuIsBuiltOncePerChangeOfTheFile) {
+  const QMenu* shown = nullptr;
+  shell.execMenu = [&shown](QMenu& menu, const QPoint&) -> QAction* {
+    shown = &menu;
+    return nullptr;
+  };
+  RoughnessList list(path, shell);
+  list.PickRoughness(nullptr, {});
+  const QMenu* builtIn = shown;
+  list.PickRoughness(nullptr, {});
+  EXPECT_EQ(shown, builtIn);
+
+  writeUserFile("\"A\",\"B\",\"C\",\"0.011\"\r\n");
+  list.PickRoughness(nullptr, {});
+  const QMenu* first = shown;
+  list.PickRoughness(nullptr, {});
+  EXPECT_EQ(shown, first);
+  EXPECT_EQ(captions(*shown).at(2), QStringLiteral("A"));
+
+  writeUserFile("\"X\",\"B\",\"C\",\"0.011\"\r\n");
+  list.PickRoughness(nullptr, {});
+  EXPECT_EQ(captions(*shown).at(2), QStringLiteral("X"));
+}

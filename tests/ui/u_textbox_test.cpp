@@ -164,6 +164,11 @@ TEST_F(TextBoxTest, LeavingNormalisesAndClamps) {
       {"1.5m", 3, 0, 0, "1.500"},
       {"1,234.5", 3, 0, 0, "1234.500"},
       {"-0", 3, 0, 0, "0.000"},
+      // More digits than a double holds: written back, they would turn into
+      // other digits (…4568.000), so the typed text stays.
+      {"12345678901234567", 3, 0, 0, "12345678901234567"},
+      {"0.12345678901234567", 3, 0, 0, "0.12345678901234567"},
+      {"123456789012345", 3, 0, 0, "123456789012345.000"},  // 15 digits: exact
       {"答えを求める", 3, 0, 0, "答えを求める"},
       {"", 3, 10, 1, ""},
   };
@@ -178,6 +183,43 @@ TEST_F(TextBoxTest, LeavingNormalisesAndClamps) {
     Leave();
     EXPECT_EQ(box->Text(), QString::fromUtf8(row.expected));
   }
+}
+
+// A click into a filled box selects its whole text, so that typing
+// replaces the value; a second click places the caret as usual.
+TEST_F(TextBoxTest, ClickThatGivesTheFocusKeepsTheWholeTextSelected) {
+  box->SetTextQuietly(QStringLiteral("0.012"));
+  Leave();
+  QLineEdit* editor = box->Editor();
+  QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->rect().center());
+  ASSERT_TRUE(editor->hasFocus());
+  EXPECT_EQ(editor->selectedText(), QStringLiteral("0.012"));
+  TypeKeys(editor, QStringLiteral("0.015"));
+  EXPECT_EQ(box->Text(), QStringLiteral("0.015"));
+
+  QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(editor->width() - 2, editor->height() / 2));
+  EXPECT_FALSE(editor->hasSelectedText());
+  TypeKeys(editor, QStringLiteral("1"));
+  EXPECT_EQ(box->Text(), QStringLiteral("0.0151"));
+}
+
+// A box destroyed while it has the focus calls nothing of its own any more
+// (its members are gone when the focus leaves its editor).
+TEST_F(TextBoxTest, DestroyingTheFocusedBoxRunsNoLeavingHandlers) {
+  int lostFocus = 0;
+  auto* doomed = new u_TextBox(&window);
+  window.layout()->addWidget(doomed);
+  doomed->SetNumberOfDecimals(3);
+  doomed->SetNumericOnly(true);
+  doomed->SetInLostFocus(BoxCallback{[&lostFocus] { ++lostFocus; }, {}, {}});
+  doomed->show();
+  doomed->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(doomed->Editor()->hasFocus());
+  doomed->SetTextQuietly(QStringLiteral("2"));
+  delete doomed;
+  EXPECT_EQ(lostFocus, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(lostFocus, 0);
 }
 
 TEST_F(TextBoxTest, TextModeIsNeitherFilteredNorNormalised) {

@@ -1,0 +1,66 @@
+#pragma once
+// Report pages on paper, in a PDF and on the clipboard. A page is a
+// recording of 210 x 297 mm (page 1 three units larger); every output plays
+// the same recording, so what is printed, saved and copied stays vector
+// graphics and matches the preview.
+
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/print_setting.h"
+#include "platform/recording.h"
+
+class QIODevice;
+class QMimeData;
+class QPagedPaintDevice;
+class QPainter;
+
+// Where a page lands on the paper, in millimetres from the origin of the
+// paper's drawing surface: at the left and top margins, as large as the
+// area within the margins allows with the paper's own proportion, the height
+// then multiplied by the aspect ratio.
+QRectF FittedPageRect(const PrintLayout& layout);
+// The same fit on a paper of any size (the preview measures its sheet as
+// A4 whatever the paper setting).
+QRectF FittedPageRect(const PrintLayout& layout, const QSizeF& paperMm);
+
+// Paints pages one per paper page into an open painter whose device is
+// measured in millimetres after scale(resolution / 25.4); newPage starts the
+// next paper page and returns false when the device refuses. Returns false
+// when a page could not be started; the caller then discards the document.
+bool PaintPages(QPainter& painter, const std::vector<Recording>& pages, const PrintLayout& layout,
+                const std::function<bool()>& newPage);
+// Opens a painter on device (a printer, a PDF writer), scales it to
+// millimetres and paints the pages. False when the device cannot be painted
+// on or refuses a page; discard then runs before the document is closed, so
+// that a printer can drop the whole job.
+bool PrintPagesOn(QPagedPaintDevice& device, const std::vector<Recording>& pages,
+                  const PrintLayout& layout, const std::function<void()>& discard = {});
+
+// Writes data through a save file: the file at path is replaced only when
+// every byte was written, so a failure leaves no truncated file. write
+// returns false on failure. Returns an empty text on success, else the
+// reason.
+QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write);
+
+// One vector PDF of all pages, A4 portrait, each page filling its sheet, the
+// document title set to title ("計算書" when empty). Empty text on success, else the reason; no
+// file is left behind on failure.
+QString WritePagesPdf(const std::vector<Recording>& pages, const QString& path, const QString& title);
+
+// A page as an A4 image at dpi dots per inch, on white, with the
+// resolution recorded in the image.
+class QImage;
+QImage PageImage(const Recording& page, int dpi);
+
+// A page as a picture for the clipboard: EMF bytes under the metafile
+// formats other programs paste, and a PNG of the page, A4 at 150 dpi.
+inline constexpr int kClipboardPngDpi = 150;
+inline const QString kMimeEmf = QStringLiteral("image/x-emf");
+inline const QString kMimeOfficeEmf =
+    QStringLiteral("application/x-openoffice-emf;windows_formatname=\"Image EMF\"");
+QMimeData* PageMimeData(const Recording& page);

@@ -1,0 +1,108 @@
+#include "report/report_output.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <climits>
+#include <cmath>
+
+#include "engine/number_text.h"
+#include "platform/emf_writer.h"
+#include "platform/page_output.h"
+
+namespace {
+
+const QString kEmfExtension = QStringLiteral(".emf");
+const QString kPdfExtension = QStringLiteral(".pdf");
+
+QString DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+// Asks for the path, settles the one overwrite question for all files and
+// writes each with write(index, path), which returns an empty text or the
+// reason it failed. Existing files are deleted before anything is written,
+// so a cancelled deletion writes nothing.
+void SaveFiles(const SaveFileQuestion& question, const QString& extension, int fileCount,
+               const OutputPrompts& prompts, const std::function<QString(int, const QString&)>& write) {
+  const QString chosen = prompts.saveFileName(question);
+  if (chosen.isEmpty()) return;
+  const QStringList names = ReportFileNames(chosen, fileCount, extension);
+
+  bool anyExists = false;
+  for (const QString& name : names) anyExists = anyExists || QFileInfo::exists(name);
+  if (anyExists) {
+    if (!prompts.askYesNo(kOverwriteQuestion)) return;
+    for (const QString& name : names) {
+      while (QFileInfo::exists(name) && !QFile::remove(name))
+        if (!prompts.askRetryCancel(kCannotOverwrite)) return;
+    }
+  }
+
+  for (int i = 0; i < names.size(); ++i) {
+    const QString reason = write(i, names[i]);
+    if (!reason.isEmpty()) {
+      prompts.error(QStringLiteral("ファイル「%1」を保存できませんでした。\n%2")
+                        .arg(QDir::toNativeSeparators(names[i]), reason));
+      return;
+    }
+  }
+  prompts.information(kSaved);
+}
+
+}  // namespace
+
+QStringList ReportFileNames(const QString& chosenPath, int pageCount, const QString& extension) {
+  const QString path = QDir::fromNativeSeparators(chosenPath);
+  const qsizetype slash = path.lastIndexOf(u'/');
+  const QString folder = path.left(slash + 1);
+  QString name = path.mid(slash + 1);
+  if (name.endsWith(extension, Qt::CaseInsensitive)) name.chop(extension.size());
+  QStringList names;
+  if (pageCount == 1) {
+    names << folder + name + extension;
+  } else {
+    for (int k = 1; k <= pageCount; ++k)
+      names << folder + name + QStringLiteral("(%1)").arg(k) + extension;
+  }
+  return names;
+}
+
+long long ClipboardPageNumber(const QString& answer) {
+  const double value = std::nearbyint(LocaleVal(answer));
+  // Far outside any page count either way; kept from overflowing.
+  if (!std::isfinite(value) || std::abs(value) > double(INT_MAX)) return value < 0 ? -1 : LLONG_MAX;
+  return static_cast<long long>(value);
+}
+
+void ExportPages(const std::vector<Recording>& pages, const OutputPrompts& prompts) {
+  const SaveFileQuestion question{QStringLiteral("エクスポート"), DesktopFolder(),
+                                  QStringLiteral("拡張メタファイル(*.emf)")};
+  SaveFiles(question, kEmfExtension, int(pages.size()), prompts, [&pages](int index, const QString& path) {
+    const QByteArray bytes = EmfBytes(pages[size_t(index)]);
+    return SaveFileAtomically(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+  });
+}
+
+void SavePagesPdf(const std::vector<Recording>& pages, const QString& title, const OutputPrompts& prompts) {
+  const SaveFileQuestion question{QStringLiteral("PDFとして保存"), DesktopFolder(),
+                                  QStringLiteral("PDFファイル(*.pdf)")};
+  SaveFiles(question, kPdfExtension, 1, prompts,
+            [&](int, const QString& path) { return WritePagesPdf(pages, path, title); });
+}
+
+void CopyPageToClipboard(const std::vector<Recording>& pages, const OutputPrompts& prompts) {
+  const long long count = static_cast<long long>(pages.size());
+  long long page = count == 1 ? 1 : 0;
+  if (count > 1) {
+    const std::optional<QString> answer = prompts.askText(
+        QStringLiteral("計算書は、全%1ページになります。何ページ目の計算書をクリップボードに転送しますか？").arg(count),
+        QStringLiteral("ページ指定"), QStringLiteral("1"));
+    page = answer ? ClipboardPageNumber(*answer) : 0;
+  }
+  if (page < 1 || page > count) return;
+  QGuiApplication::clipboard()->setMimeData(PageMimeData(pages[size_t(page - 1)]));
+  prompts.information(kCopied);
+}

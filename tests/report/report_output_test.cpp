@@ -1,0 +1,236 @@
+#include "report/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <climits>
+
+#include "platform/emf_writer.h"
+#include "platform/page_output.h"
+
+namespace {
+
+// Pages that tell themselves apart by their text.
+std::vector<Recording> Pages(int count) {
+  std::vector<Recording> pages;
+  for (int k = 1; k <= count; ++k) {
+    RecordingSurface surface(k == 1 ? 797 : 794, k == 1 ? 1126 : 1123);
+    surface.TextOut(20, 20, QStringLiteral("頁 %1").arg(k));
+    pages.push_back(surface.Finish());
+  }
+  return pages;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers every question of the output commands from its fields and notes
+// what was asked and shown.
+class OutputTest : public ::testing::Test {
+ protected:
+  OutputTest() {
+    prompts.saveFileName = [this](const SaveFileQuestion& q) {
+      questions << q.title + QStringLiteral(" | ") + q.filter;
+      return chosenPath;
+    };
+    prompts.askText = [this](const QString& prompt, const QString& title, const QString& answer) {
+      questions << title + QStringLiteral(" | ") + prompt + QStringLiteral(" | ") + answer;
+      return textAnswer;
+    };
+    prompts.askYesNo = [this](const QString& q) { return questions << q, overwrite; };
+    prompts.askRetryCancel = [this](const QString& q) { return questions << q, retriesLeft-- > 0; };
+    prompts.information = [this](const QString& text) { informations << text; };
+    prompts.error = [this](const QString& text) { errors << text; };
+  }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  void WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+
+  QTemporaryDir dir;
+  OutputPrompts prompts;
+  QString chosenPath;
+  std::optional<QString> textAnswer;
+  bool overwrite = true;
+  int retriesLeft = 0;
+  QStringList questions, informations, errors;
+};
+
+}  // namespace
+
+TEST(ReportFileNamesTest, OneFileOrOneNumberedFilePerPage) {
+  struct Row {
+    const char* chosen;
+    int pages;
+    QStringList expected;
+  };
+  const Row rows[] = {
+      {"/d/計算書.emf", 1, {"/d/計算書.emf"}},
+      {"/d/計算書", 1, {"/d/計算書.emf"}},
+      {"/d/計算書.EMF", 3, {"/d/計算書(1).emf", "/d/計算書(2).emf", "/d/計算書(3).emf"}},
+      {"/d/a.emf.old", 2, {"/d/a.emf.old(1).emf", "/d/a.emf.old(2).emf"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.chosen);
+    EXPECT_EQ(ReportFileNames(QString::fromUtf8(r.chosen), r.pages, QStringLiteral(".emf")), r.expected);
+  }
+  EXPECT_EQ(ReportFileNames(QStringLiteral("/d/x.Emf"), 12, QStringLiteral(".emf")).last(),
+            QStringLiteral("/d/x(12).emf"));
+}
+
+// The answer's leading number, rounded halves to even as the input box's
+// number always was.
+TEST(ReportFileNamesTest, ClipboardAnswerReadsItsLeadingNumber) {
+  struct Row {
+    const char* answer;
+    long long page;
+  };
+  const Row rows[] = {{"2", 2}, {"2.6", 3}, {"2.5", 2}, {"3.5", 4},  {" 3頁", 3},
+                      {"", 0},  {"abc", 0}, {"-1", -1}, {"0.4", 0},  {"1e30", LLONG_MAX}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.answer);
+    EXPECT_EQ(ClipboardPageNumber(QString::fromUtf8(r.answer)), r.page);
+  }
+}
+
+TEST_F(OutputTest, ExportWritesOneEmfPerPageUnderTheChosenName) {
+  chosenPath = Path(QStringLiteral("水路.EMF"));
+  const std::vector<Recording> pages = Pages(3);
+  ExportPages(pages, prompts);
+  EXPECT_EQ(questions, QStringList{QStringLiteral("エクスポート | 拡張メタファイル(*.emf)")});
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("水路(%1).emf").arg(k))), EmfBytes(pages[size_t(k - 1)]));
+  }
+  EXPECT_EQ(Files().size(), 3);
+  EXPECT_EQ(informations, QStringList{kSaved});
+  EXPECT_TRUE(errors.isEmpty());
+
+  // One page: the name as chosen, no number.
+  chosenPath = Path(QStringLiteral("一頁"));
+  ExportPages(Pages(1), prompts);
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("一頁.emf"))), EmfBytes(Pages(1)[0]));
+}
+
+TEST_F(OutputTest, OneOverwriteQuestionWhenOnlyPageTwoExists) {
+  chosenPath = Path(QStringLiteral("r.emf"));
+  WriteFile(QStringLiteral("r(2).emf"), "old");
+  overwrite = false;
+  ExportPages(Pages(3), prompts);
+  EXPECT_EQ(questions.count(kOverwriteQuestion), 1);
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("r(2).emf")});
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("r(2).emf"))), QByteArray("old"));
+  EXPECT_TRUE(informations.isEmpty());
+
+  questions.clear();
+  overwrite = true;
+  ExportPages(Pages(3), prompts);
+  EXPECT_EQ(questions.count(kOverwriteQuestion), 1);
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("r(2).emf"))), EmfBytes(Pages(3)[1]));
+  EXPECT_EQ(Files().size(), 3);
+  EXPECT_EQ(informations, QStringList{kSaved});
+}
+
+// A file that cannot be deleted (here a folder of that name with something
+// in it): Retry tries again, Cancel ends the command with nothing written.
+TEST_F(OutputTest, UndeletableFileOffersRetryThenCancels) {
+  chosenPath = Path(QStringLiteral("r.emf"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("r(1).emf/inner")));
+  retriesLeft = 1;
+  ExportPages(Pages(2), prompts);
+  EXPECT_EQ(questions.count(kCannotOverwrite), 2);
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("r(1).emf")});
+  EXPECT_TRUE(informations.isEmpty());
+}
+
+// Tests run as root, which ignores permissions: a folder below a regular
+// file, and a folder that does not exist, cannot be written for anyone.
+TEST_F(OutputTest, FailedWriteNamesTheFileAndNeverReportsSaved) {
+  WriteFile(QStringLiteral("plain"), "x");
+  for (const QString& folder : {Path(QStringLiteral("plain")), Path(QStringLiteral("missing"))}) {
+    SCOPED_TRACE(folder.toStdString());
+    errors.clear();
+    chosenPath = folder + QStringLiteral("/r.emf");
+    ExportPages(Pages(2), prompts);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(folder + QStringLiteral("/r(1).emf"))));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/r(1).emf")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/r(2).emf")));
+
+    chosenPath = folder + QStringLiteral("/r.pdf");
+    SavePagesPdf(Pages(2), QStringLiteral("題"), prompts);
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_FALSE(QFile::exists(chosenPath));
+  }
+  EXPECT_TRUE(informations.isEmpty());
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(OutputTest, CancelledDialogWritesNothing) {
+  ExportPages(Pages(2), prompts);
+  SavePagesPdf(Pages(2), QString(), prompts);
+  EXPECT_EQ(questions.size(), 2);
+  EXPECT_TRUE(Files().isEmpty());
+  EXPECT_TRUE(informations.isEmpty() && errors.isEmpty());
+}
+
+TEST_F(OutputTest, PdfIsOneFileWithTheOverwriteQuestion) {
+  chosenPath = Path(QStringLiteral("report.PDF"));
+  WriteFile(QStringLiteral("report.pdf"), "old");
+  SavePagesPdf(Pages(3), QStringLiteral("計算書"), prompts);
+  EXPECT_EQ(questions, (QStringList{QStringLiteral("PDFとして保存 | PDFファイル(*.pdf)"), kOverwriteQuestion}));
+  EXPECT_TRUE(ReadAll(Path(QStringLiteral("report.pdf"))).startsWith("%PDF"));
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("report.pdf")});
+  EXPECT_EQ(informations, QStringList{kSaved});
+}
+
+TEST_F(OutputTest, ClipboardTakesTheAskedPageOnly) {
+  const std::vector<Recording> pages = Pages(3);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  struct Row {
+    std::optional<QString> answer;
+    int page;  // 0: nothing copied
+  };
+  const Row rows[] = {{QStringLiteral("2"), 2}, {QStringLiteral("2.6"), 3}, {QStringLiteral("1"), 1},
+                      {QStringLiteral("0"), 0}, {QStringLiteral("4"), 0},   {QStringLiteral("-1"), 0},
+                      {QString(), 0},           {std::nullopt, 0},          {QStringLiteral("x"), 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.answer.value_or(QStringLiteral("(cancel)")).toStdString());
+    auto* marker = new QMimeData;
+    marker->setText(QStringLiteral("before"));
+    clipboard->setMimeData(marker);
+    questions.clear();
+    informations.clear();
+    textAnswer = r.answer;
+    CopyPageToClipboard(pages, prompts);
+    EXPECT_EQ(questions, QStringList{QStringLiteral(
+                             "ページ指定 | 計算書は、全3ページになります。何ページ目の計算書をクリップボードに転送しますか？ | 1")});
+    const QMimeData* data = clipboard->mimeData();
+    if (r.page == 0) {
+      EXPECT_EQ(data->text(), QStringLiteral("before"));
+      EXPECT_TRUE(informations.isEmpty());
+    } else {
+      EXPECT_EQ(data->data(kMimeEmf), EmfBytes(pages[size_t(r.page - 1)]));
+      EXPECT_EQ(data->data(kMimeOfficeEmf), EmfBytes(pages[size_t(r.page - 1)]));
+      EXPECT_TRUE(data->hasFormat(QStringLiteral("image/png")));
+      EXPECT_EQ(informations, QStringList{kCopied});
+    }
+  }
+
+  // One page: copied without a question.
+  questions.clear();
+  CopyPageToClipboard(Pages(1), prompts);
+  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_EQ(clipboard->mimeData()->data(kMimeEmf), EmfBytes(Pages(1)[0]));
+}
