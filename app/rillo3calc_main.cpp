@@ -1,26 +1,33 @@
 // rillo3calc: runs one calculation from a JSON request and prints the answer
 // as JSON. With --drawing it also writes the section drawing (EMF or PNG by
 // the file's extension), with --report the calculation report (PDF, or EMF or
-// PNG pages). Exit code 0 without errors, 1 with run errors (no report is
-// written then), 2 for unusable input.
+// PNG pages; none when the run reported errors). With --batch it runs a file
+// of requests (JSON Lines or CSV) on all cores. Exit codes: see README.md.
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 #include "drawing/section_image.h"
 #include "platform/emf_writer.h"
 #include "platform/fonts.h"
 #include "platform/alerts.h"
+#include "platform/output_file.h"
 #include "platform/settings_store.h"
 #include "report/report_files.h"
+#include "runs/batch.h"
 #include "runs/calc_json.h"
 #include "runs/run_calc.h"
 
 namespace {
+
+// A batch file is read whole; beyond this it is refused.
+constexpr qint64 kMaxBatchBytes = qint64(1) << 30;
 
 int fail(const QString& message) {
   std::fprintf(stderr, "rillo3calc: %s\n", message.toUtf8().constData());
@@ -57,6 +64,63 @@ bool needsFonts(int argc, char* argv[]) {
 constexpr double kDrawingWidthMm = 105;
 constexpr double kDrawingHeightMm = 65;
 
+// Reads a file, or standard input for "-", up to cap bytes.
+bool readInput(const QString& path, qint64 cap, QByteArray& bytes, QString& error) {
+  QFile file;
+  const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
+                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+  if (!opened) {
+    error = path == u"-" ? QStringLiteral("cannot read standard input") : QStringLiteral("cannot read %1").arg(path);
+    return false;
+  }
+  if (!ReadCapped(file, cap, bytes)) {
+    error = bytes.size() > cap ? QStringLiteral("%1 is longer than %2 bytes").arg(path).arg(cap)
+                               : QStringLiteral("cannot read %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool writeOutput(const QString& path, const QByteArray& bytes, QString& error) {
+  if (path == u"-") {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    return true;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+int runBatch(const QString& in, const QString& out, int threads) {
+  if (const QString error = CheckOutputWritable(out); !error.isEmpty()) return fail(error);
+  QByteArray input;
+  QString error;
+  if (!readInput(in, kMaxBatchBytes, input, error)) return fail(error);
+  BatchOptions options;
+  options.input = in == u"-" ? BatchFormat::JsonLines : BatchFormatOf(in);
+  options.output = out == u"-" ? options.input : BatchFormatOf(out);
+  options.threads = threads;
+  if (isatty(fileno(stderr)))
+    options.progress = [](qsizetype done, qsizetype total) {
+      std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
+      if (done == total) std::fputc('\n', stderr);
+    };
+  const BatchResult result = RunBatch(input, options);
+  if (!result.error.isEmpty()) return fail(result.error);
+  if (!writeOutput(out, result.output, error)) return fail(error);
+  if (result.unusable > 0) return 3;
+  return result.runErrors > 0 ? 1 : 0;
+}
+
+int usage() {
+  return fail(QStringLiteral(
+      "usage: rillo3calc [--drawing out.emf|out.png] [--report out.pdf|out.emf|out.png] <request.json | ->\n"
+      "       rillo3calc --batch <in.jsonl|in.csv|-> <out.jsonl|out.csv|-> [--threads N]"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -83,6 +147,20 @@ int main(int argc, char* argv[]) {
   }
 
   QStringList args = QCoreApplication::arguments().mid(1);
+  const qsizetype batch = args.indexOf(QStringLiteral("--batch"));
+  if (batch >= 0) {
+    int threads = 0;
+    const qsizetype threadsFlag = args.indexOf(QStringLiteral("--threads"));
+    if (threadsFlag >= 0) {
+      bool ok = false;
+      threads = args.value(threadsFlag + 1).toInt(&ok);
+      if (!ok || threads < 1) return fail(QStringLiteral("--threads needs a number of threads"));
+      args.remove(threadsFlag, 2);
+    }
+    if (drawing || args.size() != 3 || args.indexOf(QStringLiteral("--batch")) != 0) return usage();
+    return runBatch(args[1], args[2], threads);
+  }
+
   QString drawingPath;
   const qsizetype flag = args.indexOf(QStringLiteral("--drawing"));
   if (flag >= 0) {
@@ -91,6 +169,9 @@ int main(int argc, char* argv[]) {
     args.remove(flag, 2);
     if (!drawingPath.endsWith(u".emf", Qt::CaseInsensitive) && !drawingPath.endsWith(u".png", Qt::CaseInsensitive))
       return fail(QStringLiteral("--drawing needs a file name ending in .emf or .png"));
+    // Checked before the run, so that no answer is printed for a drawing
+    // that cannot be written.
+    if (const QString error = CheckOutputWritable(drawingPath); !error.isEmpty()) return fail(error);
   }
   QString reportPath;
   const qsizetype reportFlag = args.indexOf(QStringLiteral("--report"));
@@ -104,21 +185,18 @@ int main(int argc, char* argv[]) {
       return fail(want);
     // What the report would show in a message box goes to standard error.
     SetErrorBoxHandler([](const QString& text) { std::fprintf(stderr, "rillo3calc: %s\n", text.toUtf8().constData()); });
+    // Checked before the run, so that no answer is printed for a report that
+    // cannot be written.
+    if (const QString error = CheckOutputWritable(reportPath); !error.isEmpty()) return fail(error);
   }
-  if (args.size() != 1)
-    return fail(QStringLiteral("usage: rillo3calc [--drawing out.emf|out.png] [--report out.pdf|out.emf|out.png] <request.json | ->"));
+  if (args.size() != 1) return usage();
 
-  QFile file;
-  if (args[0] == u"-") {
-    if (!file.open(stdin, QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read standard input"));
-  } else {
-    file.setFileName(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(args[0]));
-  }
-  CalcRequest request;
+  QByteArray json;
   QString error;
-  if (!ParseCalcRequest(file.readAll(), request, error)) return fail(error);
-  const RunCalcResult result = RunCalc(request.explicitRun, request.section, request.panel, request.settings);
+  if (!readInput(args[0], kMaxRequestBytes, json, error)) return fail(error);
+  CalcRequest request;
+  if (!ParseCalcRequest(json, request, error)) return fail(error);
+  const RunCalcResult result = RunCalcRequest(request);
   const QByteArray answer = CalcAnswerJson(result.outcome);
   std::fwrite(answer.constData(), 1, static_cast<size_t>(answer.size()), stdout);
 

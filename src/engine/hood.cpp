@@ -107,21 +107,30 @@ QString HoodMaxFlowDepth(double H, double r, double K, double B, double n1, doub
   h = 0;
   const Shape shape{H, r, K, B, n1, n2, n3, BH};
   const auto depth = [&](double x) { return H - 2.0 * r * (1.0 - x); };
-  double best = 0;
-  if (!RefinePeakRatio(
-          0.8, [&](double x, double& Q) { return discharge(shape, depth(x), I, formula, Q); }, best))
-    return kUnknownError;
-
+  const RatioDischarge ratioDischarge = [&](double x, double& Q) {
+    return discharge(shape, depth(x), I, formula, Q);
+  };
   // No clamping here: a neighbour above H fails the section.
-  const double hBest = depth(best);
-  double qLow = 0, qBest = 0, qHigh = 0;
-  if (!discharge(shape, hBest - 0.001, I, formula, qLow) ||
-      !discharge(shape, hBest, I, formula, qBest) ||
-      !discharge(shape, hBest + 0.001, I, formula, qHigh))
-    return kUnknownError;
-  const double iBest = CompValueInt(qBest, 0, compKeta);
-  if (CompValueInt(qLow, 0, compKeta) > iBest || CompValueInt(qHigh, 0, compKeta) > iBest)
-    return kCheckError;
-  h = hBest;
+  const auto checkAt = [&](double ratio, PeakCheck& check) {
+    const double hBest = depth(ratio);
+    double qLow = 0, qBest = 0, qHigh = 0;
+    if (!discharge(shape, hBest - 0.001, I, formula, qLow) ||
+        !discharge(shape, hBest, I, formula, qBest) ||
+        !discharge(shape, hBest + 0.001, I, formula, qHigh))
+      return false;
+    check = ComparePeakNeighbours(qLow, qBest, qHigh, compKeta);
+    return true;
+  };
+  double best = 0;
+  PeakCheck check = PeakCheck::Holds;
+  if (!RefinePeakRatio(0.8, ratioDischarge, best) || !checkAt(best, check)) return kUnknownError;
+  if (check == PeakCheck::LowerIsLarger) {
+    // A rough hood makes the discharge peak below 0.8 of the height, near
+    // the springing: the whole height from the bed is searched.
+    if (!WholeRangePeakRatio(1.0 - H / (2.0 * r), ratioDischarge, best) || !checkAt(best, check))
+      return kUnknownError;
+  }
+  if (check != PeakCheck::Holds) return kCheckError;
+  h = depth(best);
   return QString();
 }

@@ -90,14 +90,11 @@ QString HorseshoeMaxFlowDepth(double r, double K, double n1, double n2, double n
                               FlowFormula formula, int16_t compKeta, double& h) {
   h = 0;
   const Shape shape{r, K, n1, n2, n3};
-  double best = 0;
-  if (!RefinePeakRatio(
-          0.8, [&](double x, double& Q) { return discharge(shape, 2.0 * r * x, I, formula, Q); }, best))
-    return kUnknownError;
-
+  const RatioDischarge ratioDischarge = [&](double x, double& Q) {
+    return discharge(shape, 2.0 * r * x, I, formula, Q);
+  };
   // No clamping: a neighbour above the crown fails its section, which is
   // reported and counted as no discharge.
-  const double hBest = 2.0 * r * best;
   const auto checked = [&](double depth) {
     double Q = 0;
     if (!discharge(shape, depth, I, formula, Q)) {
@@ -106,10 +103,20 @@ QString HorseshoeMaxFlowDepth(double r, double K, double n1, double n2, double n
     }
     return Q;
   };
-  const double iLow = CompValueInt(checked(hBest - 0.001), 0, compKeta);
-  const double iBest = CompValueInt(checked(hBest), 0, compKeta);
-  const double iHigh = CompValueInt(checked(hBest + 0.001), 0, compKeta);
-  if (iLow > iBest || iHigh > iBest) return kCheckError;
-  h = hBest;
+  const auto checkAt = [&](double ratio) {
+    const double hBest = 2.0 * r * ratio;
+    return ComparePeakNeighbours(checked(hBest - 0.001), checked(hBest), checked(hBest + 0.001), compKeta);
+  };
+  double best = 0;
+  if (!RefinePeakRatio(0.8, ratioDischarge, best)) return kUnknownError;
+  PeakCheck check = checkAt(best);
+  if (check == PeakCheck::LowerIsLarger) {
+    // A rough roof makes the discharge peak below 0.8 of the height, near
+    // the springline: the whole height from the invert is searched.
+    if (!WholeRangePeakRatio(0.0, ratioDischarge, best)) return kUnknownError;
+    check = checkAt(best);
+  }
+  if (check != PeakCheck::Holds) return kCheckError;
+  h = 2.0 * r * best;
   return QString();
 }

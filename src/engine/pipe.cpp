@@ -54,22 +54,30 @@ QString PipeSection(double h, double D, double& A, double& P, double& T, double&
 QString PipeMaxFlowDepth(double D, double I, double n, FlowFormula formula, int16_t compKeta,
                          double& h) {
   h = 0;
-  double best = 0;
-  if (!RefinePeakRatio(
-          0.9, [&](double x, double& Q) { return discharge(D * x, D, I, n, formula, Q); }, best))
-    return kUnknownError;
-
+  const RatioDischarge ratioDischarge = [&](double x, double& Q) {
+    return discharge(D * x, D, I, n, formula, Q);
+  };
   // The optimum must not be beaten 1 mm either side (clamped to the pipe).
-  const double hBest = D * best;
-  const double hLow = std::max(hBest - 0.001, 0.0);
-  const double hHigh = std::min(hBest + 0.001, D);
-  double qLow = 0, qBest = 0, qHigh = 0;
-  if (!discharge(hLow, D, I, n, formula, qLow) || !discharge(hBest, D, I, n, formula, qBest) ||
-      !discharge(hHigh, D, I, n, formula, qHigh))
+  const auto checkAt = [&](double ratio, PeakCheck& check) {
+    const double hBest = D * ratio;
+    const double hLow = std::max(hBest - 0.001, 0.0);
+    const double hHigh = std::min(hBest + 0.001, D);
+    double qLow = 0, qBest = 0, qHigh = 0;
+    if (!discharge(hLow, D, I, n, formula, qLow) || !discharge(hBest, D, I, n, formula, qBest) ||
+        !discharge(hHigh, D, I, n, formula, qHigh))
+      return false;
+    check = ComparePeakNeighbours(qLow, qBest, qHigh, compKeta);
+    return true;
+  };
+  double best = 0;
+  PeakCheck check = PeakCheck::Holds;
+  if (!RefinePeakRatio(0.9, ratioDischarge, best) || !checkAt(best, check)) return kUnknownError;
+  // One roughness all round puts the peak near 0.94 of the diameter; should
+  // it lie below the start all the same, the whole diameter is searched.
+  if (check == PeakCheck::LowerIsLarger &&
+      (!WholeRangePeakRatio(0.0, ratioDischarge, best) || !checkAt(best, check)))
     return kUnknownError;
-  const double iBest = CompValueInt(qBest, 0, compKeta);
-  if (CompValueInt(qLow, 0, compKeta) > iBest || CompValueInt(qHigh, 0, compKeta) > iBest)
-    return kCheckError;
-  h = hBest;
+  if (check != PeakCheck::Holds) return kCheckError;
+  h = D * best;
   return QString();
 }

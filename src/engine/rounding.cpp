@@ -1,7 +1,9 @@
 #include "engine/rounding.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 #include "engine/number_text.h"
@@ -25,24 +27,52 @@ void increment(std::string& digits) {
   digits.insert(digits.begin(), '1');
 }
 
+// d.dddddddddddddd e+XX: the first `significant` digits of x's decimal text
+// (correctly rounded, as printf writes them), without the point and the
+// trailing zeros, and the exponent. x is finite and not 0.
+void significantDigits(double x, int significant, std::string& mantissa, int& exponent) {
+  char buf[48];
+  const auto end = std::to_chars(buf, buf + sizeof buf, std::abs(x), std::chars_format::scientific,
+                                 std::clamp(significant, 1, 17) - 1).ptr;
+  mantissa.clear();
+  const char* p = buf;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') mantissa += *p;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+}
+
 }  // namespace
 
-QString FormatDecimals(double x, int decimals, DecimalRounding rounding) {
+int ShortDecimals(double x) {
+  if (!std::isfinite(x)) return -1;
+  if (x == 0) return 0;
+  std::string mantissa;
+  int exponent = 0;
+  significantDigits(x, 15, mantissa, exponent);
+  // The text the digits stand for, read back.
+  const std::string text = mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent);
+  double back = 0;
+  std::from_chars(text.data(), text.data() + text.size(), back);
+  if (back != std::abs(x)) return -1;
+  return std::max(0, static_cast<int>(mantissa.size()) - 1 - exponent);
+}
+
+QString FormatDecimals(double x, int decimals, DecimalRounding rounding, int significantDigits) {
   if (!std::isfinite(x)) return QString();
+  return QString::fromLatin1(FormatDecimalsAscii(x, decimals, rounding, significantDigits));
+}
+
+std::string FormatDecimalsAscii(double x, int decimals, DecimalRounding rounding, int significant) {
+  if (!std::isfinite(x)) return std::string();
   if (decimals < 0) decimals = 0;
   const bool negative = std::signbit(x) && x != 0;
   std::string kept;  // digits of |x| * 10^decimals, before rounding
   bool roundAway = false;
   if (x != 0) {
-    // d.dddddddddddddd e+XX: the 15 significant digits of the decimal text.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::abs(x));
     std::string mantissa;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-      if (*p != '.') mantissa += *p;
-    const int exponent = std::atoi(p + 1);
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    int exponent = 0;
+    significantDigits(x, significant, mantissa, exponent);
 
     const long keepCount = static_cast<long>(exponent) + decimals + 1;
     const long length = static_cast<long>(mantissa.size());
@@ -81,18 +111,59 @@ QString FormatDecimals(double x, int decimals, DecimalRounding rounding) {
     kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
   if (decimals > 0) kept.insert(kept.size() - static_cast<size_t>(decimals), 1, '.');
   if (negative && !isZero) kept.insert(0, 1, '-');
-  return QString::fromLatin1(kept.c_str());
+  return kept;
 }
+
+namespace {
+
+// a*10^keta rounded to an integer, ties to even, judged on the exact product.
+// At 12 or 13 decimals a*10^keta nears 2^53, where the product's own rounding
+// (up to 1/16 at 1e15) can land on a half and tip the result into the next
+// integer: two values equal at the precision would then compare unequal and
+// a search would refine past what a double resolves.
+// 10^keta; exact up to 10^22.
+double powerOfTen(int keta) {
+  static const auto table = [] {
+    std::array<double, 23> t{};
+    double p = 1;
+    for (double& v : t) {
+      v = p;
+      p *= 10;
+    }
+    return t;
+  }();
+  return keta >= 0 && keta < static_cast<int>(table.size()) ? table[static_cast<size_t>(keta)] : std::pow(10.0, keta);
+}
+
+double roundScaled(double a, int16_t keta) {
+  const double scale = powerOfTen(keta);
+  const double p = a * scale;
+  if (!std::isfinite(p)) return p;
+  const double error = std::fma(a, scale, -p);  // exact product = p + error
+  const double below = std::floor(p);
+  if (p - below == 0.5 && error != 0) return error > 0 ? below + 1 : below;
+  return std::nearbyint(p);
+}
+
+}  // namespace
 
 bool CompValue(double a, double b, int16_t keta) {
   if (a == b) return true;
-  const double scale = std::pow(10.0, keta);
-  return std::nearbyint(a * scale) == std::nearbyint(b * scale);
+  // A double holds 15 to 16 significant digits, and a search steps its value
+  // by at least one unit of the last: a steep relation (A^3/T of a compound
+  // section just above its berms changes some twenty times faster than the
+  // depth) then moves the compared value by more than a unit of the 15th
+  // digit per step. Digits beyond the 14th are therefore not compared (800
+  // m3/s at 13 decimals would ask for 16).
+  const double larger = std::max(std::abs(a), std::abs(b));
+  // 13 decimals below 1, one fewer per integer digit.
+  while (keta > 0 && larger >= powerOfTen(14 - keta)) --keta;
+  return roundScaled(a, keta) == roundScaled(b, keta);
 }
 
 double CompValueInt(double a, int16_t keta, int16_t compKeta) {
   if (keta == 0) keta = compKeta;
-  return std::nearbyint(a * std::pow(10.0, keta));
+  return roundScaled(a, keta);
 }
 
 QString RoundTextMode(double x, int mode) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "engine/setting.h"
 
@@ -19,8 +20,15 @@ QString ShortestText(double x);
 enum class DecimalRounding { Up, Down, NearestEven, HalfAwayFromZero };
 
 // x written with exactly `decimals` decimals ("0.000" form), rounded on its
-// 15-significant-digit decimal text.
-QString FormatDecimals(double x, int decimals, DecimalRounding rounding);
+// decimal text of `significantDigits` significant digits: 15 for every
+// result text; 17 (the text that reads back as the same double) where a
+// search needs more decimals than 15 digits hold.
+QString FormatDecimals(double x, int decimals, DecimalRounding rounding, int significantDigits = 15);
+// The same text in ASCII, for the searches that read it back at once.
+std::string FormatDecimalsAscii(double x, int decimals, DecimalRounding rounding, int significantDigits = 15);
+// The number of decimals of x's 15-significant-digit text when that text
+// reads back as x; -1 when x needs more digits.
+int ShortDecimals(double x);
 
 // True when a == b or when a*10^keta and b*10^keta round (ties to even) to the
 // same integer.

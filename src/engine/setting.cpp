@@ -33,8 +33,11 @@ c_Setting::~c_Setting() { Save(); }
 void c_Setting::Load() {
   const CalcSettings defaults;
   double comp = std::nearbyint(readNumber(store_, "Comp", defaults.CompKeta));
+  // The dialog offers 4 to 13. An edited store may hold more, but beyond 13
+  // decimals a double cannot tell values apart, and at 308 and above every
+  // comparison at precision overflows to "equal".
   if (!(comp >= 4)) comp = 4;
-  if (comp > INT16_MAX) comp = INT16_MAX;
+  if (comp > 13) comp = 13;
   CompKeta = static_cast<int16_t>(comp);
   MarumeD = readMode(store_, "RoundD", defaults.MarumeD);
   MarumeQ = readMode(store_, "RoundQ", defaults.MarumeQ);

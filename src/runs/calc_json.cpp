@@ -162,7 +162,14 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, CalcRequestE
     return Fail(error, QStringLiteral("the request must be a JSON object"),
                 QStringLiteral("内容が JSON のオブジェクト（{ … }）ではありません。"));
   }
-  const QJsonObject root = doc.object();
+  return ParseCalcRequestObject(doc.object(), request, error);
+}
+
+RunCalcResult RunCalcRequest(const CalcRequest& request) {
+  return RunCalc(request.explicitRun, request.section, request.panel, request.settings);
+}
+
+bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, CalcRequestError& error) {
   static const QStringList kKeys = {"section", "explicit", "settings", "panel", "format", "version", "title"};
   for (auto it = root.begin(); it != root.end(); ++it) {
     if (!kKeys.contains(it.key()))
@@ -233,7 +240,14 @@ bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& err
   return false;
 }
 
-QByteArray CalcAnswerJson(const RunOutcome& outcome) {
+bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, QString& error) {
+  CalcRequestError reason;
+  if (ParseCalcRequestObject(root, request, reason)) return true;
+  error = reason.english;
+  return false;
+}
+
+QByteArray CalcAnswerJson(const RunOutcome& outcome, QJsonDocument::JsonFormat format) {
   QJsonObject root;
   root["inputsComplete"] = outcome.inputsComplete;
   root["errors"] = QJsonArray::fromStringList(outcome.messages.errors);
@@ -256,5 +270,5 @@ QByteArray CalcAnswerJson(const RunOutcome& outcome) {
     }
     root["store"] = store;
   }
-  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+  return QJsonDocument(root).toJson(format);
 }

@@ -4,6 +4,8 @@
 // the run's messages, result lines, written texts and result store.
 
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include "engine/formulas.h"
@@ -34,9 +36,15 @@ struct CalcRequestError {
 
 // Parses a request; false with a one-line reason for unreadable JSON, an
 // unknown key, section, setting or control, a value of the wrong type,
-// another format or a newer version.
+// another format or a newer version. A saved calculation file is a request
+// with the keys "format", "version" and "title" besides.
 bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, CalcRequestError& error);
 bool ParseCalcRequest(const QByteArray& json, CalcRequest& request, QString& error);
+bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, CalcRequestError& error);
+bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, QString& error);
 
-// The outcome as the JSON answer.
-QByteArray CalcAnswerJson(const RunOutcome& outcome);
+// The run of a parsed request, as the window performs it.
+RunCalcResult RunCalcRequest(const CalcRequest& request);
+
+// The outcome as the JSON answer, indented or on one line.
+QByteArray CalcAnswerJson(const RunOutcome& outcome, QJsonDocument::JsonFormat format = QJsonDocument::Indented);

@@ -40,8 +40,7 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
                          const CalcSettings& settings, RunMessages& messages, double& h,
                          int& decimals) {
   const SearchStep first = InitialStepByHeight(c.Hs);
-  double s = first.step;
-  decimals = first.decimals;
+  DecimalSearch step(first.step, first.decimals, decimals);
   h = 0.001;
   for (int iteration = 1;; ++iteration) {
     if (iteration > kMaxIterations) {
@@ -57,17 +56,16 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
     }
     if (CompValue(Qc, Q, settings.CompKeta)) return true;
     if (Qc < Q && !atMax(h, hmax, settings)) {
-      if (h + s == h) {
+      if (!step.Up(h)) {
         messages.errors << programError();
         return false;
       }
-      h = StepDecimal(h, s, decimals);
       continue;
     }
     if (Qc < Q) {
       // At the depth of maximum discharge: refine, unless the run's guard
       // says no finer step can help.
-      const bool tooMuch = spec.guard == MaxDepthGuard::DepthBelow1mm ? h < 0.001 : s < 0.001;
+      const bool tooMuch = spec.guard == MaxDepthGuard::DepthBelow1mm ? h < 0.001 : step.Step() < 0.001;
       if (tooMuch) {
         messages.errors << QStringLiteral("流量が多すぎて流下できません");
         return false;
@@ -77,10 +75,10 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
       return false;
     }
     // Overshot (or at the maximum): one step back, then a ten times finer one.
-    h = StepDecimal(h, -s, decimals);
-    ++decimals;
-    s /= 10;
-    h = StepDecimal(h, s, decimals);
+    if (!step.Refine(h)) {
+      messages.errors << programError();
+      return false;
+    }
   }
 }
 
@@ -105,18 +103,19 @@ bool SearchDepthAboveMax(const Conduit& c, double Q, double hmax, double h, cons
       return false;
     }
     if (CompValue(Qc, Q, settings.CompKeta)) break;
-    if (Qc < Q && h2 - s == h2) {
-      messages.errors << programError();
-      return false;
-    }
     // Above the depth of maximum discharge the discharge falls as the depth
     // rises: too little water means going down, too much going back up.
+    const double before = h2;
     if (Qc > Q) {
       h2 += s;
       ++decimals;
       s /= 10;
     }
     h2 -= s;
+    if (h2 == before) {
+      messages.errors << programError();
+      return false;
+    }
   }
   if (CompValueInt(h2, 3, settings.CompKeta) != CompValueInt(h, 3, settings.CompKeta))
     messages.info << QStringLiteral("水深が ") + RoundText_H(h2, settings, true) +
@@ -130,9 +129,12 @@ bool SearchCriticalDepth(const Conduit& c, double Q, double hmax, const char* ca
   critical = CriticalValues{};
   const double L = Q * Q / settings.g;
   const SearchStep first = InitialStepByHeight(c.Hs);
-  double s = first.step;
-  decimals = first.decimals;
+  DecimalSearch step(first.step, first.decimals, decimals);
   double hc = 0.001;
+  const auto stepTooSmall = [&] {
+    messages.tips << QStringLiteral("限界水深の計算でエラーが発生しました");
+    return true;
+  };
   ConduitValues v;
   for (int iteration = 1;; ++iteration) {
     if (iteration > kMaxIterations) {
@@ -158,20 +160,13 @@ bool SearchCriticalDepth(const Conduit& c, double Q, double hmax, const char* ca
         messages.tips << QStringLiteral("限界水深を計算できません");
         return true;
       }
-      if (hc + s == hc) {
-        messages.tips << QStringLiteral("限界水深の計算でエラーが発生しました");
-        return true;
-      }
-      hc = StepDecimal(hc, s, decimals);
+      if (!step.Up(hc)) return stepTooSmall();
     } else {
       if (hc <= 0.001) {
         messages.tips << QStringLiteral("限界水深は1mm以下のため計算できません");
         return true;
       }
-      hc = StepDecimal(hc, -s, decimals);
-      s /= 10;
-      ++decimals;
-      hc = StepDecimal(hc, s, decimals);
+      if (!step.Refine(hc)) return stepTooSmall();
     }
   }
   const double Vc = Q / v.A;

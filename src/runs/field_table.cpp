@@ -1,5 +1,7 @@
 #include "runs/field_table.h"
 
+#include <array>
+
 #include <algorithm>
 
 namespace {
@@ -292,9 +294,19 @@ FieldPanel PanelOf(SectionType type) {
 }
 
 PanelModel InitialPanelModel(SectionType type, bool criticalFlowChecked) {
-  PanelModel model;
-  AddPanel(model, PanelOf(type), criticalFlowChecked);
-  return model;
+  // Built once per panel and critical-flow state; a batch starts every
+  // request from one of them, and the maps are shared until a request
+  // changes them.
+  static const auto models = [] {
+    std::array<PanelModel, 8> built;
+    for (int t = 0; t < 4; ++t)
+      for (int critical = 0; critical < 2; ++critical)
+        AddPanel(built[static_cast<size_t>(2 * t + critical)], PanelOf(static_cast<SectionType>(t)), critical == 1);
+    return built;
+  }();
+  const int t = static_cast<int>(type);
+  if (t < 0 || t > 3) return PanelModel{};
+  return models[static_cast<size_t>(2 * t + (criticalFlowChecked ? 1 : 0))];
 }
 
 PanelModel InitialWindowModel(bool criticalFlowChecked) {

@@ -68,21 +68,16 @@ SearchEnd SearchOpenDepth(double Q, int16_t compKeta,
                           const std::function<bool(double, double&)>& discharge, double& h,
                           int& decimals) {
   h = 1;
-  double s = 1;
-  decimals = 0;
+  DecimalSearch step(1, 0, decimals);
   for (int iteration = 1;; ++iteration) {
     if (iteration > 1000) return SearchEnd::CapExceeded;
     double Qc = 0;
     if (!discharge(h, Qc)) return SearchEnd::SectionFailed;
     if (CompValue(Qc, Q, compKeta)) return SearchEnd::Found;
     if (Qc < Q) {
-      if (h + s == h) return SearchEnd::StepTooSmall;
-      h = StepDecimal(h, s, decimals);
+      if (!step.Up(h)) return SearchEnd::StepTooSmall;
     } else if (Qc > Q) {
-      h = StepDecimal(h, -s, decimals);
-      s /= 10;
-      ++decimals;
-      h = StepDecimal(h, s, decimals);
+      if (!step.Refine(h)) return SearchEnd::StepTooSmall;
     }
     // A discharge that is not a number repeats the iteration unchanged.
   }
@@ -100,10 +95,14 @@ CriticalStep OpenCriticalDepth(const OpenInputs& in, const PanelModel& panel, do
     return CriticalStep::Skipped;
   }
   const double L = in.Q * in.Q / settings.g;
-  int& decimals = out.counters.SearchDecimalsC;
-  double s = 1;
+  DecimalSearch step(1, 0, out.counters.SearchDecimalsC);
+  const int& decimals = out.counters.SearchDecimalsC;
   hc = 1;
-  decimals = 0;
+  const auto stepTooSmall = [&] {
+    m.tips.append(QStringLiteral("限界水深の計算でエラーが発生しました"));
+    hc = 0;
+    return CriticalStep::Skipped;
+  };
   for (int iteration = 1;; ++iteration) {
     if (iteration > 1000) {
       m.errors << UnknownError(capCode);
@@ -119,17 +118,9 @@ CriticalStep OpenCriticalDepth(const OpenInputs& in, const PanelModel& panel, do
     if ((decimals >= settings.CompKeta && CompValue(L, X, settings.CompKeta)) || X == L)
       return CriticalStep::Found;
     if (X < L) {
-      if (hc + s == hc) {
-        m.tips.append(QStringLiteral("限界水深の計算でエラーが発生しました"));
-        hc = 0;
-        return CriticalStep::Skipped;
-      }
-      hc = StepDecimal(hc, s, decimals);
+      if (!step.Up(hc)) return stepTooSmall();
     } else if (X > L) {
-      hc = StepDecimal(hc, -s, decimals);
-      s /= 10;
-      ++decimals;
-      hc = StepDecimal(hc, s, decimals);
+      if (!step.Refine(hc)) return stepTooSmall();
       if (hc <= 0.001) {
         m.tips.append(QStringLiteral("限界水深は1mm以下のため計算できません"));
         hc = 0;

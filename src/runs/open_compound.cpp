@@ -66,14 +66,17 @@ SlopeEnd searchSlope(const Section& s, double Q, int16_t compKeta, double& I) {
     if (iteration > 1000) return SlopeEnd::CapExceeded;
     const double Qc = discharge(s, I, FlowFormula::Kutter);
     if (CompValue(Qc, Q, compKeta)) return SlopeEnd::Found;
+    const double before = I;
     if (Qc < Q) {
-      if (I + step == I) return SlopeEnd::StepTooSmall;
       I += step;
     } else if (Qc > Q) {
       I -= step;
       step /= 10;
       I += step;
+    } else {
+      continue;  // not a number: the same trial again
     }
+    if (I == before) return SlopeEnd::StepTooSmall;
   }
 }
 

@@ -112,10 +112,8 @@ void checkInputs(const PipeInputs& in, RunMessages& m) {
 bool searchDiameter(PipeInputs& in, const Conduit& c, double& D, const CalcSettings& settings,
                     RunOutcome& out, ConduitValues& v) {
   RunMessages& m = out.messages;
-  int& decimals = out.counters.SearchDecimalsD;
   D = 0.001;
-  double s = 1;
-  decimals = 0;
+  DecimalSearch step(1, 0, out.counters.SearchDecimalsD);
   for (int iteration = 1;; ++iteration) {
     if (iteration > 1000) {
       m.errors << UnknownError("P4");
@@ -136,8 +134,7 @@ bool searchDiameter(PipeInputs& in, const Conduit& c, double& D, const CalcSetti
         if (in.h <= 0) {
           D = 0.601;
           in.h = 0.001;
-          s = 1;
-          decimals = 0;
+          step.Restart(1, 0);
         }
         break;
       default:
@@ -151,20 +148,19 @@ bool searchDiameter(PipeInputs& in, const Conduit& c, double& D, const CalcSetti
     }
     if (CompValue(Qc, in.Q, settings.CompKeta)) return true;
     if (Qc < in.Q) {
-      if (D + s == D) {
+      if (!step.Up(D)) {
         m.errors << QStringLiteral("プログラムエラー");
         return false;
       }
-      D = StepDecimal(D, s, decimals);
     } else {
       if (D == 0.001) {
         m.errors << QStringLiteral("計算できません（管径が1mm以下となります）");
         return false;
       }
-      D = StepDecimal(D, -s, decimals);
-      ++decimals;
-      s /= 10;
-      D = StepDecimal(D, s, decimals);
+      if (!step.Refine(D)) {
+        m.errors << QStringLiteral("プログラムエラー");
+        return false;
+      }
     }
   }
 }

@@ -65,6 +65,32 @@ struct RunOutcome {
 // that a search moves by exact short decimals (1.2 + 0.01 gives 1.21).
 double StepDecimal(double x, double s, int keta);
 
+// The stepping of a search that climbs by decimal steps and, on overshooting,
+// goes one step back and on by a ten times finer one. decimals is the run's
+// counter of the search, kept in step with s. Both moves return false when
+// the value comes back unchanged: the step has fallen below what a double
+// resolves at that value, and the search would otherwise repeat the same
+// trial to its iteration cap.
+class DecimalSearch {
+ public:
+  DecimalSearch(double step, int stepDecimals, int& decimals) : s_(step), decimals_(decimals) {
+    Restart(step, stepDecimals);
+  }
+  void Restart(double step, int stepDecimals) {
+    s_ = step;
+    decimals_ = stepDecimals;
+  }
+  double Step() const { return s_; }
+  // x + s.
+  bool Up(double& x) const;
+  // x - s + s/10, the counter one decimal further.
+  bool Refine(double& x);
+
+ private:
+  double s_;
+  int& decimals_;
+};
+
 // The critical-flow reference line: "限界水深 cH は …(m)、限界流速 cV は …".
 QString CriticalLine(double hc, double cV, double cI);
 // The line that replaces it when the run's own flow is critical.

@@ -367,19 +367,55 @@ TEST(ConduitMaxFlowDepth, FindsThePeak) {
   }
 }
 
-// A very rough roof makes the discharge peak where the water first touches
-// it, below the depths the search starts from: the search then stops at its
-// lowest reach, and the check 1 mm lower finds more discharge.
-TEST(ConduitMaxFlowDepth, PeakBelowTheSearchRangeFailsTheCheck) {
-  double h = 5;
-  EXPECT_EQ(HoodMaxFlowDepth(2.0, 0.8, 0, 1.2, 0.013, 0.013, 0.5, 1.6, 0.001,
-                             FlowFormula::Manning, 6, h),
-            "最大流下水深の計算エラー");
-  EXPECT_EQ(h, 0);
-  h = 5;
-  EXPECT_EQ(HorseshoeMaxFlowDepth(1.0, 2, 0.013, 0.013, 0.5, 0.001, FlowFormula::Manning, 6, h),
-            "最大流下水深の計算エラー");
-  EXPECT_EQ(h, 0);
+// A rough roof makes the discharge peak near the springing, below the
+// depths the search starts from; the whole height is then searched. The
+// expected peak is the largest discharge of a fine independent scan from the
+// bed to the crown, whatever the slope and formula.
+TEST(ConduitMaxFlowDepth, RoughRoofPeaksBelowTheSearchStart) {
+  struct Row {
+    const char* name;
+    bool hood;
+    double K;   // invert radius factor (hood: 0 flat)
+    double n3;  // roof
+    FlowFormula formula;
+  } rows[] = {
+      {"hood, flat invert, n3 0.045", true, 0, 0.045, FlowFormula::Manning},
+      {"hood, arched invert, n3 0.045", true, 2, 0.045, FlowFormula::Manning},
+      {"hood, arched invert, n3 0.08, Kutter", true, 2, 0.08, FlowFormula::Kutter},
+      {"hood, flat invert, n3 0.5", true, 0, 0.5, FlowFormula::Manning},
+      {"horseshoe, K 2, n3 0.05", false, 2, 0.05, FlowFormula::Manning},
+      {"horseshoe, K 3, n3 0.08, Kutter", false, 3, 0.08, FlowFormula::Kutter},
+      {"horseshoe, K 2, n3 0.5", false, 2, 0.5, FlowFormula::Manning},
+  };
+  const double I = 1.0 / 500;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Hood H 2, r 0.8, B 1.2, semicircle; horseshoe r 0.6. n1 = n2 = 0.013.
+    const double top = row.hood ? 2.0 : 1.2;
+    const auto discharge = [&](double h) {
+      double A = 0, P = 0, n = 0;
+      if (row.hood) {
+        HoodValues v;
+        EXPECT_EQ(HoodSection(h, 2.0, 0.8, row.K, 1.2, 0.013, 0.013, row.n3, 1.6, v), "");
+        A = v.A, P = v.P, n = v.n;
+      } else {
+        HorseshoeValues v;
+        EXPECT_EQ(HorseshoeSection(h, 0.6, row.K, 0.013, 0.013, row.n3, v), "");
+        A = v.A, P = v.P, n = v.n;
+      }
+      return A * GetV(A / P, I, n, row.formula);
+    };
+    double h = -1;
+    const QString error = row.hood ? HoodMaxFlowDepth(2.0, 0.8, row.K, 1.2, 0.013, 0.013, row.n3, 1.6, I,
+                                                      row.formula, 6, h)
+                                   : HorseshoeMaxFlowDepth(0.6, row.K, 0.013, 0.013, row.n3, I, row.formula, 6, h);
+    ASSERT_EQ(error, "");
+    EXPECT_LT(h, 0.8 * top);  // below where the first search starts
+    double scanQ = 0;
+    const int steps = 20000;
+    for (int k = 1; k <= steps; ++k) scanQ = std::max(scanQ, discharge(top * k / steps));
+    EXPECT_GE(discharge(h), scanQ * (1 - 1e-12));
+  }
 }
 
 // In a horseshoe 1 cm high the check 1 mm above the optimum lies above the

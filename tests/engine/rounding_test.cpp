@@ -88,6 +88,35 @@ TEST(Rounding, ComparisonAtPrecision) {
   EXPECT_EQ(CompValueInt(1e10, 13, 6), 1e23);  // beyond 64-bit integers
 }
 
+// At 12 and 13 decimals a*10^keta nears 2^53 and the product itself rounds.
+// The rows are doubles whose product lands exactly on a half although the
+// exact value (worked out with fractions) lies below or above it.
+TEST(Rounding, ComparisonRoundsTheExactProduct) {
+  struct Row {
+    double a;
+    double expected;  // the exact a*10^13 rounded
+  } rows[] = {
+      {74.08655322280855, 740865532228085},  // exact below the half; ties-to-even would go up
+      {17.10549243647405, 171054924364741},  // exact above the half; ties-to-even would go down
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.a);
+    EXPECT_EQ(CompValueInt(r.a, 13, 6), r.expected);
+  }
+}
+
+// Digits past the 14th significant one are noise no search can steer: at 13
+// decimals 800 m3/s would need 16 digits.
+TEST(Rounding, ComparisonStopsAtFourteenSignificantDigits) {
+  EXPECT_TRUE(CompValue(800.000000000003, 800, 13));
+  EXPECT_FALSE(CompValue(800.00000000003, 800, 13));
+  EXPECT_TRUE(CompValue(91.83673469387741, 91.83673469387749, 13));
+  EXPECT_FALSE(CompValue(91.836734693877, 91.836734693878, 13));
+  // Small values keep every decimal asked for.
+  EXPECT_FALSE(CompValue(1.2345678901234, 1.2345678901235, 13));
+  EXPECT_TRUE(CompValue(1.23456789012341, 1.23456789012344, 13));
+}
+
 TEST(NumberText, LongestLeadingNumber) {
   struct Row {
     const char* text;
@@ -154,6 +183,13 @@ TEST(Settings, UnreadableAndOutOfRangeValues) {
   store.SaveSetting("Setting", "Comp", "6.5");
   s.Load();
   EXPECT_EQ(s.CompKeta, 6);
+  // Above 13 a double cannot tell the decimals apart; at 308 and above every
+  // comparison would be "equal" and every search would stop at its first try.
+  for (const char* comp : {"14", "308", "40000"}) {
+    store.SaveSetting("Setting", "Comp", comp);
+    s.Load();
+    EXPECT_EQ(s.CompKeta, 13) << comp;
+  }
   store.SaveSetting("Setting", "G", "abc");
   s.Load();
   EXPECT_EQ(s.g, 9.7);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "runs/field_table.h"
 #include "runs/run_calc.h"
 
@@ -20,6 +24,76 @@ TEST(StepDecimal, MovesByExactShortDecimals) {
     SCOPED_TRACE(testing::Message() << r.x << " + " << r.s);
     EXPECT_EQ(StepDecimal(r.x, r.s, r.keta), r.expected);
   }
+}
+
+// Once the integer digits and the step's decimals pass 15 digits, the step
+// must still move the value: 20.98765432109876 + 1e-14 is the double nearest
+// 20.98765432109877, not 20.98765432109876 again.
+TEST(StepDecimal, MovesPastFifteenDigits) {
+  struct Row {
+    double x, s;
+    int keta;
+    double expected;
+  } rows[] = {
+      {20.98765432109876, 1e-14, 14, 20.98765432109877},
+      {3, 0.37, 0, 3.4},  // x keeps at least one decimal
+      {0.30000000000000004, 0.01, 2, 0.31},  // x needs 17 digits: 13 decimals kept
+      {20.98765432109876, -1e-14, 14, 20.98765432109875},
+      {2.0386383257796101, 1e-15, 15, 2.038638325779611},
+      {123.4567890123, 1e-13, 13, 123.4567890123001},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.x << " + " << r.s);
+    EXPECT_EQ(StepDecimal(r.x, r.s, r.keta), r.expected);
+  }
+}
+
+// Decimals stepped by one unit of their last place, against the decimal text
+// of the neighbouring number read back: integer parts from 0 to 10^6, 1 to
+// 13 decimals, up and down. Built from digit strings, not from doubles.
+TEST(StepDecimal, OneUnitStepsLandOnTheNeighbouringDecimal) {
+  const auto text = [](long long units, int decimals) {
+    std::string digits = std::to_string(units < 0 ? -units : units);
+    if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, decimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
+    return std::strtod(((units < 0 ? "-" : "") + digits).c_str(), nullptr);
+  };
+  for (int decimals = 1; decimals <= 13; ++decimals) {
+    for (long long integer : {0LL, 1LL, 7LL, 20LL, 999LL, 123456LL, 1000000LL}) {
+      for (long long fraction : {0LL, 1LL, 5LL, 49LL, 9999999LL}) {
+        long long scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        if (integer * scale > 9'000'000'000'000'000LL / 10) continue;
+        const long long units = integer * scale + fraction % scale;
+        const double x = text(units, decimals);
+        const double s = std::pow(10.0, -decimals);
+        SCOPED_TRACE(testing::Message() << units << " units of 1e-" << decimals);
+        EXPECT_EQ(StepDecimal(x, s, decimals), text(units + 1, decimals));
+        EXPECT_EQ(StepDecimal(x, -s, decimals), text(units - 1, decimals));
+      }
+    }
+  }
+  // No decimals to keep: the step is added as it is.
+  EXPECT_EQ(StepDecimal(0, 1e-5, 0), 1e-5);
+}
+
+// A step below what a double resolves leaves the value unchanged; the search
+// is told so instead of repeating the same trial.
+TEST(DecimalSearch, ReportsAStepThatNoLongerMoves) {
+  int decimals = -1;
+  DecimalSearch step(1e-14, 14, decimals);
+  EXPECT_EQ(decimals, 14);
+  double x = 20.98765432109876;
+  ASSERT_TRUE(step.Up(x));
+  EXPECT_EQ(x, 20.98765432109877);
+  // Back 1e-14, on 1e-15: at 20 the finer step is below the spacing of
+  // doubles, so only the step back remains.
+  ASSERT_TRUE(step.Refine(x));
+  EXPECT_EQ(decimals, 15);
+  EXPECT_EQ(x, 20.98765432109876);
+  EXPECT_FALSE(step.Up(x));
+  EXPECT_FALSE(step.Refine(x));
+  EXPECT_EQ(x, 20.98765432109876);
 }
 
 PanelModel workedPanel() {

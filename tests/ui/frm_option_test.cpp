@@ -174,11 +174,11 @@ TEST_F(OptionTest, EnterInTheGravityBoxAppliesItsRange) {
   }
 }
 
-// A stored precision above the list selects nothing; OK keeps it rather than
-// setting 0, and likewise for a rounding list without a selection.
+// A precision above the list (loading brings a stored one into 4-13, so only
+// code can set it) selects nothing; OK keeps it rather than setting 0, and
+// likewise for a rounding list without a selection.
 TEST_F(OptionTest, ListsWithoutSelectionKeepTheirValues) {
-  store.SaveSetting(kSetting, QStringLiteral("Comp"), QStringLiteral("15"));
-  setting->Load();
+  setting->CompKeta = 15;
   frmOption dialog(*setting, store);
   EXPECT_EQ(dialog.cboKeta()->currentIndex(), -1);
   dialog.cboMarumeI()->setCurrentIndex(-1);
