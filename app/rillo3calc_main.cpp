@@ -37,20 +37,25 @@ int fail(const QString& message) {
 constexpr const char* kHelp =
     "usage: rillo3calc [--drawing out.emf|out.png] [--report out.pdf|out.emf|out.png]\n"
     "                  <request.json | ->\n"
+    "       rillo3calc --batch <in.jsonl|in.csv|-> <out.jsonl|out.csv|-> [--threads N]\n"
     "\n"
     "Runs one uniform-flow calculation of Rillo3 from a JSON request and prints\n"
-    "the outcome as JSON.\n"
+    "the outcome as JSON; with --batch runs many requests (JSON Lines or CSV)\n"
+    "and writes one answer per request, in the order of the input.\n"
     "\n"
     "  request.json | -      the request, or - to read it from standard input\n"
     "  --drawing FILE        also write the section drawing (.png or .emf)\n"
     "  --report FILE         also write the calculation report of a successful run\n"
     "                        (.pdf, or one .emf or .png file per page)\n"
+    "  --batch IN OUT        run every request of IN, write the answers to OUT\n"
+    "  --threads N           with --batch: run on N threads (default: all cores)\n"
     "  --help                print this help and exit\n"
     "  --version             print the version and exit\n"
     "\n"
     "Request: {\"section\": \"OPEN\"|\"PIPE\"|\"HORO\"|\"BATEI\", \"explicit\": true|false,\n"
     "          \"settings\": {...}, \"panel\": {...}, \"title\": \"...\"}\n"
-    "Exit code: 0 without errors, 1 when the run reported errors, 2 for unusable input.\n"
+    "Exit code: 0 without errors, 1 when the run reported errors, 2 for unusable input;\n"
+    "with --batch 3 when some request could not be run.\n"
     "See rillo3calc(1) and the user manual.\n";
 
 // Drawings and reports measure text, which needs a Gui application.
@@ -157,7 +162,7 @@ int main(int argc, char* argv[]) {
       if (!ok || threads < 1) return fail(QStringLiteral("--threads needs a number of threads"));
       args.remove(threadsFlag, 2);
     }
-    if (drawing || args.size() != 3 || args.indexOf(QStringLiteral("--batch")) != 0) return usage();
+    if (needsFonts(argc, argv) || args.size() != 3 || args.indexOf(QStringLiteral("--batch")) != 0) return usage();
     return runBatch(args[1], args[2], threads);
   }
 
@@ -210,7 +215,8 @@ int main(int argc, char* argv[]) {
     PanelModel shownPanel = request.panel;
     for (const auto& [control, text] : result.outcome.writes) shownPanel.texts[control] = text;
     const DrawingSources sources{static_cast<int>(request.section), shownPanel,
-                                 shown ? *result.outcome.store : none, settings};
+                                 shown ? *result.outcome.store : none, settings,
+                                 request.settings};
     const Recording rec = RecordSectionImage(sources, kDrawingWidthMm, kDrawingHeightMm,
                                              shown ? DrawMode::Result : DrawMode::Sketch);
     const QString writeError = WriteRecordingFile(rec, drawingPath);
