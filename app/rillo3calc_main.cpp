@@ -36,6 +36,33 @@ int fail(const QString& message) {
   return 2;
 }
 
+constexpr const char* kHelp =
+    "usage: rillo3calc [--drawing out.emf|out.png] [--report out.pdf|out.emf|out.png]\n"
+    "                  [--rating out.csv [--rating-steps N]] <request.json | ->\n"
+    "       rillo3calc --batch <in.jsonl|in.csv|-> <out.jsonl|out.csv|-> [--threads N]\n"
+    "\n"
+    "Runs one uniform-flow calculation of Rillo3 from a JSON request and prints\n"
+    "the outcome as JSON; with --batch runs many requests (JSON Lines or CSV)\n"
+    "and writes one answer per request, in the order of the input.\n"
+    "\n"
+    "  request.json | -      the request, or - to read it from standard input\n"
+    "  --drawing FILE        also write the section drawing (.png or .emf)\n"
+    "  --report FILE         also write the calculation report of a successful run\n"
+    "                        (.pdf, or one .emf or .png file per page)\n"
+    "  --rating FILE         also write the rating table (水位流量表) of a successful\n"
+    "                        run as CSV (UTF-8 with byte-order mark)\n"
+    "  --rating-steps N      with --rating: about N depth steps (default 50)\n"
+    "  --batch IN OUT        run every request of IN, write the answers to OUT\n"
+    "  --threads N           with --batch: run on N threads (default: all cores)\n"
+    "  --help                print this help and exit\n"
+    "  --version             print the version and exit\n"
+    "\n"
+    "Request: {\"section\": \"OPEN\"|\"PIPE\"|\"HORO\"|\"BATEI\", \"explicit\": true|false,\n"
+    "          \"settings\": {...}, \"panel\": {...}, \"title\": \"...\"}\n"
+    "Exit code: 0 without errors, 1 when the run reported errors, 2 for unusable input;\n"
+    "with --batch 3 when some request could not be run.\n"
+    "See rillo3calc(1) and the user manual.\n";
+
 // Drawings and reports measure text, which needs a Gui application.
 bool needsFonts(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i)
@@ -108,6 +135,15 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Help and version stand alone on the command line and need no Qt.
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("rillo3calc %s\n", RILLO3_VERSION);
+    return 0;
+  }
   // Text in a drawing is measured with the fonts, which need a Gui
   // application; without a display it runs offscreen.
   std::unique_ptr<QCoreApplication> app;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/number_text.h"
 #include "engine/rounding.h"
 #include "runs/result_store.h"
 #include "runs/run_checks.h"
@@ -136,11 +135,6 @@ void PutSectionLines(ReportLineSink& out, const ReportValues& values, std::initi
     }
     PutFormulaValue(out, QString::fromUtf16(line.formula), values.Text(Latin(line.key)), UnitText(line.unit));
   }
-}
-
-double RoundedDepth(const ReportSources& sources, const ReportValues& values) {
-  const double h = FiniteOrThrow(values.Number(QStringLiteral("H")), QStringLiteral("水深"));
-  return LocaleVal(RoundText_H(h, sources.settings));
 }
 
 bool DepthAtOrBelow(double h, double top) { return h <= top || CompValue(h, top, 9); }

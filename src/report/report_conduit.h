@@ -66,10 +66,6 @@ struct SectionLine {
 inline constexpr SectionLine kBlankSectionLine{nullptr, nullptr, SectionUnit::None};
 void PutSectionLines(ReportLineSink& out, const ReportValues& values, std::initializer_list<SectionLine> lines);
 
-// The depth as the report's zone tests see it: the stored depth rounded by
-// the depth rounding mode, read back as a number.
-double RoundedDepth(const ReportSources& sources, const ReportValues& values);
-
 // Zone test: true when the depth lies at or below a zone's top. A depth on
 // the boundary belongs to the lower zone, and a top made of sums such as
 // H1 + H2 or Y - r must not lose that to floating-point noise (0.7 + 0.1 is

@@ -1,5 +1,6 @@
 #include "report/report_hood.h"
 
+#include "engine/hood.h"
 #include "engine/rounding.h"
 #include "report/report_conduit.h"
 #include "runs/panel_model.h"
@@ -17,27 +18,38 @@ const ConduitReportPanel& HoodPanel() {
   return panel;
 }
 
-// The shape as the layout and zone tests read it: the numbers of the boxes,
-// the stored wall and invert heights at three decimals, and the depth
-// rounded as the window shows it.
+// The shape as the layout and zone tests read it: the layouts from the
+// boxes; the wall and invert heights as the section function computes them
+// and the depth the run computed with, so that each zone is the one whose
+// values the run stored (a depth rounded for its box may show a boundary
+// that the depth itself has passed).
 struct HoodShape {
-  double r, Y, H1, H2, h;
+  double H1, H2, h;
   bool spread;  // the hood is narrower than 2r at the springing
   bool invert;  // an arched invert of radius K*r
 };
 
 HoodShape ReadShape(const ReportSources& sources, const ReportValues& values) {
   const PanelModel& p = sources.panel;
+  const auto box = [&](const char* name) { return p.Value(QLatin1String(name)); };
   HoodShape s{};
-  s.r = p.Value(QStringLiteral("utxtH_R1"));
-  s.Y = p.Value(QStringLiteral("utxtH_Y"));
-  s.H1 = values.Number(QStringLiteral("H1"));
-  s.H2 = values.Number(QStringLiteral("H2"));
-  s.h = RoundedDepth(sources, values);
-  s.spread = !p.IsEmpty(QStringLiteral("utxtH_BH")) && p.Value(QStringLiteral("utxtH_BH")) != 2 * s.r;
-  s.invert = p.Value(QStringLiteral("utxtH_K")) != 0;
+  const double r = box("utxtH_R1");
+  s.h = FiniteOrThrow(values.Number(QStringLiteral("H")), QStringLiteral("水深"));
+  s.spread = !p.IsEmpty(QStringLiteral("utxtH_BH")) && box("utxtH_BH") != 2 * r;
+  s.invert = box("utxtH_K") != 0;
+  // The heights are filled whatever the depth.
+  HoodValues shape;
+  HoodSection(s.h, box("utxtH_Y"), r, box("utxtH_K"), box("utxtH_B"), box("utxtH_N1"), box("utxtH_N2"),
+              box("utxtH_N3"), box("utxtH_BH"), shape);
+  s.H1 = shape.H1;
+  s.H2 = shape.H2;
   return s;
 }
+
+// The section function's zones: a depth on a boundary belongs to the lower
+// zone.
+bool InInvert(const HoodShape& s) { return s.invert && s.h <= s.H2; }
+bool BelowHood(const HoodShape& s) { return s.h <= s.H1 + s.H2; }
 
 void PutInputs(ReportLineSink& out, const ReportSources& sources, CalcTarget target) {
   const ConduitReportPanel& panel = HoodPanel();
@@ -74,14 +86,14 @@ void PutSpreadWithInvert(ReportLineSink& out, const ReportValues& v, const HoodS
                    {u"側 壁 角Shita  = sin^(-1){BH/(2r)}", "Shita", kRad},
                    {u"ｲﾝバーﾄ高 H2 = K・r(1-cosShitaB)", "H2", kM},
                    {u"側 壁 高 H1 = H-(r-r・cosShita)-H2", "H1", kM}});
-  if (DepthAtOrBelow(s.h, s.H2))
+  if (InInvert(s))
     PutSectionLines(out, v,
                     {{u"水 面 角Shitah = cos^(-1){(K・r-h)/(K・r)}", "Shitah", kRad},
                      kBlank,
                      {u"水 面 幅 T  = 2K・r・sinShitah", "T", kM},
                      {u"面　　積 A  = (K・r)^2{Shitah-sin(2Shitah)/2}", "A", kM2},
                      {u"潤　　辺 P  = 2K・r・Shitah", "P", kM}});
-  else if (DepthAtOrBelow(s.h, s.H1 + s.H2))
+  else if (BelowHood(s))
     PutSectionLines(out, v,
                     {kBlank,
                      {u"水 面 幅 T  = B+(BH-B)(h-H2)/H1", "T", kM},
@@ -102,7 +114,7 @@ void PutSpreadFlat(ReportLineSink& out, const ReportValues& v, const HoodShape& 
                   {kBlank,
                    {u"側 壁 角 Shita  = sin^(-1){BH/(2r)}", "Shita", kRad},
                    {u"側 壁 高  H1 = H-(r-r・cosShita)", "H1", kM}});
-  if (DepthAtOrBelow(s.h, s.H1))
+  if (BelowHood(s))
     PutSectionLines(out, v,
                     {kBlank,
                      {u"水 面 幅  T  = B+(BH-B)h/H1", "T", kM},
@@ -117,23 +129,21 @@ void PutSpreadFlat(ReportLineSink& out, const ReportValues& v, const HoodShape& 
                      {u"潤　　辺  P  = P1+P2+P3 = B + 2[{(BH-B)/2^2+H1^2]^(1/2) + 2r(Shita-Shitah)", "P", kM}});
 }
 
-// With vertical walls the hood zone starts at Y - r. A depth that the
-// rounding lifts above Y still has its water surface in the hood, so the
-// hood zone has no upper bound here.
+// With vertical walls the hood zone starts at H1 + H2 = Y - r.
 void PutVerticalWithInvert(ReportLineSink& out, const ReportValues& v, const HoodShape& s) {
   PutSectionLines(out, v,
                   {kBlank,
                    {u"底 面 角 ShitaB = sin^(-1){B/(2K・r)}", "ShitaB", kRad},
                    {u"ｲﾝバーﾄ高 H2 = K・r-(r^2・k^2-B^2/4)^(1/2)", "H2", kM},
                    {u"側 壁 高  H1 = H-r-H2", "H1", kM}});
-  if (DepthAtOrBelow(s.h, s.H2))
+  if (InInvert(s))
     PutSectionLines(out, v,
                     {{u"水 面 角 Shitah = cos^(-1){(K・r-h)/(K・r)}", "Shitah", kRad},
                      kBlank,
                      {u"水 面 幅  T  = 2K・r・sinShitah", "T", kM},
                      {u"面　　積  A  = K^2・r^2・Shitah-K・r・sinShitah・(K・r-h)", "A", kM2},
                      {u"潤　　辺  P  = 2K・r・Shitah", "P", kM}});
-  else if (DepthAtOrBelow(s.h, s.Y - s.r))
+  else if (BelowHood(s))
     PutSectionLines(out, v,
                     {kBlank,
                      {u"水 面 幅  T  = B+{(h-H2)(2r-B)}/H1", "T", kM},
@@ -152,7 +162,7 @@ void PutVerticalWithInvert(ReportLineSink& out, const ReportValues& v, const Hoo
 
 void PutVerticalFlat(ReportLineSink& out, const ReportValues& v, const HoodShape& s) {
   PutSectionLines(out, v, {kBlank, {u"側 壁 高  H1 = H-r", "H1", kM}});
-  if (DepthAtOrBelow(s.h, s.H1))
+  if (BelowHood(s))
     PutSectionLines(out, v,
                     {kBlank,
                      {u"水 面 幅  T  = B+{h(2r-B)}/H1", "T", kM},

@@ -1,5 +1,6 @@
 #include "report/report_horseshoe.h"
 
+#include "engine/horseshoe.h"
 #include "report/report_conduit.h"
 #include "runs/panel_model.h"
 
@@ -34,18 +35,25 @@ void PutInputs(ReportLineSink& out, const ReportSources& sources, CalcTarget tar
 
 // Each zone prints its water-surface angle as the run stored it. At the
 // crown the section is full and the geometry gives the angle 0, which the
-// top zone's formula cos^(-1)((h-r)/r) gives there as well.
+// top zone's formula cos^(-1)((h-r)/r) gives there as well. The zone is the
+// one the section function put the run's own depth in (the depth rounded for
+// its box may show a boundary that the depth itself has passed), with H2 as
+// that function computes it.
 void PutZone(ReportLineSink& out, const ReportSources& sources, const ReportValues& v) {
-  const double h = RoundedDepth(sources, v);
-  const double r = sources.panel.Value(QStringLiteral("utxtB_R1"));
-  if (DepthAtOrBelow(h, v.Number(QStringLiteral("H2"))))
+  const PanelModel& p = sources.panel;
+  const double h = FiniteOrThrow(v.Number(QStringLiteral("H")), QStringLiteral("水深"));
+  const double r = p.Value(QStringLiteral("utxtB_R1"));
+  HorseshoeValues shape;  // the heights are filled whatever the depth
+  HorseshoeSection(h, r, p.Value(QStringLiteral("utxtB_K")), p.Value(QStringLiteral("utxtB_N1")),
+                   p.Value(QStringLiteral("utxtB_N2")), p.Value(QStringLiteral("utxtB_N3")), shape);
+  if (h <= shape.H2)
     PutSectionLines(out, v,
                     {{u"水 面 角    Shitah = cos^(-1){(K・r-h)/(K・r)}", "Shitah", kRad},
                      kBlank,
                      {u"水 面 幅     T  = 2K・r・sinShitah", "T", kM},
                      {u"面　　積     A  = (K・r)^2Shitah-K・r・sinShitah(K・r-h)", "A", kM2},
                      {u"潤　　辺     P  = 2K・r・Shitah", "P", kM}});
-  else if (DepthAtOrBelow(h, r))
+  else if (h <= r)
     PutSectionLines(
         out, v,
         {{u"水 面 角    Shitah = sin^(-1){(r-h)/(K・r)}", "Shitah", kRad},

@@ -1,6 +1,5 @@
 #include "report/report_open_common.h"
 
-#include "engine/number_text.h"
 #include "engine/rounding.h"
 #include "runs/panel_model.h"
 
@@ -41,8 +40,11 @@ QString OpenReportPanel::SlopeLine(const QString& label) const {
 }
 
 bool OpenReportPanel::WaterWithinHaunch() const {
-  const double h = LocaleVal(RoundText_H(values.Number(QStringLiteral("H")), sources.settings));
-  return sources.panel.Value(QStringLiteral("utxtO_Hh")) > h;
+  return values.Number(QStringLiteral("H")) <= sources.panel.Value(QStringLiteral("utxtO_Hh"));
+}
+
+bool OpenReportPanel::WaterOverBerms() const {
+  return values.Number(QStringLiteral("H")) > sources.panel.Value(QStringLiteral("utxtO_Sh"));
 }
 
 QString OpenReportPanel::Assumed() const {

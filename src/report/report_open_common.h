@@ -25,9 +25,14 @@ struct OpenReportPanel {
   bool Shows(const char* box) const;
   // The slope input line after label, in the unit of the slope box.
   QString SlopeLine(const QString& label) const;
-  // Hh > h: the water surface lies within the haunch height, with h the depth
-  // as the run rounds it.
+  // h <= Hh: the water surface lies within the haunch height, with h the
+  // depth the run computed with (the depth its method sentence states), as
+  // the section function divides it, so that the printed formulas give the
+  // stored values; the depth rounded for its box may lie on the other side.
   bool WaterWithinHaunch() const;
+  // h > Sh: the water stands over the berms of a compound section, judged as
+  // the haunch is.
+  bool WaterOverBerms() const;
   // The assumed value of the method sentence.
   QString Assumed() const;
   // The solved quantity of the conclusion sentence.

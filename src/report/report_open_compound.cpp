@@ -165,10 +165,7 @@ void PutZoneFroude(ReportLineSink& sink, const OpenReportPanel& p) {
 bool BuildReportOpenCompound(ReportLineSink& sink, const ReportSources& sources) {
   return RunReportBuilder([&] {
     const OpenReportPanel p(sources);
-    // Both layout tests read the depth in its box, which after a depth run
-    // holds the depth as the run rounded it.
-    const double h = sources.panel.Value(QStringLiteral("utxtO_H"));
-    const bool overBerms = sources.panel.Value(QStringLiteral("utxtO_Sh")) < h;
+    const bool overBerms = p.WaterOverBerms();
     PutInputBlock(sink, p);
     sources.Progress(2);
     PutTargetHeading(sink, p.target);

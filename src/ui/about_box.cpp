@@ -12,10 +12,7 @@
 
 #include "platform/settings_store.h"
 #include "ui/frm_main_widgets.h"
-
-namespace {
-const QString kDefaultSiteUrl = QStringLiteral("https://www.velk.example/");
-}
+#include "ui/help.h"
 
 QString FormatProgramVersion(const QString& version) {
   const QVersionNumber v = QVersionNumber::fromString(version);
@@ -51,8 +48,12 @@ frmAbout::frmAbout(const SettingsStore& store, QWidget* parent) : QDialog(parent
   lblVersion_->setObjectName(QStringLiteral("lblVersion"));
   lblDay_ = new QLabel(FileDateText(QCoreApplication::applicationFilePath()), this);
   lblDay_->setObjectName(QStringLiteral("lblDay"));
-  const QString site = store.GetSetting(QStringLiteral("Help"), QStringLiteral("SiteUrl"), kDefaultSiteUrl);
-  lblURL_ = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%1</a>").arg(site.toHtmlEscaped()),
+  // A stored site shows its address; the manual that ships with the program
+  // shows its name, since a file path means nothing to the reader.
+  const QUrl site = SiteUrl(store, QCoreApplication::applicationDirPath());
+  const QString caption = site.isLocalFile() ? QStringLiteral("ユーザーマニュアル") : site.toString();
+  lblURL_ = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
+                           .arg(QString::fromUtf8(site.toEncoded()).toHtmlEscaped(), caption.toHtmlEscaped()),
                        this);
   lblURL_->setObjectName(QStringLiteral("lblURL"));
   lblURL_->setTextFormat(Qt::RichText);

@@ -37,6 +37,7 @@
 #include "ui/frm_main_widgets.h"
 #include "ui/frm_option.h"
 #include "ui/frm_rating.h"
+#include "ui/help.h"
 #include "ui/input_hints.h"
 #include "ui/u_textbox.h"
 
@@ -57,10 +58,6 @@ constexpr int kDefaultWidth = 15000;
 constexpr int kDefaultHeight = 10000;
 constexpr int kMinWidth = 10000;
 constexpr int kMinHeight = 8000;
-
-// The addresses of the help page and the maker's site; kept in the settings
-// store so that they can be moved without a new build.
-const QString kDefaultHelpUrl = QStringLiteral("https://help.velk.example/rillo3/");
 
 // A decimal text that reads back as the very same double, never in
 // exponent form, so that the box holds the value the run found.
@@ -660,8 +657,13 @@ void frmMain::Command_Roughness_OpenFolder() { nList_.OpenUserNfileFolder(this);
 void frmMain::Command_Roughness_Reset() { nList_.ResetUserNfile(this); }
 
 void frmMain::Command_Help_Online() {
-  QDesktopServices::openUrl(
-      QUrl(store_.GetSetting(QStringLiteral("Help"), QStringLiteral("HelpUrl"), kDefaultHelpUrl)));
+  const QUrl url = HelpUrl(store_, CurrentSection(), QCoreApplication::applicationDirPath());
+  if (url.isEmpty()) {
+    // Only a damaged installation lacks the pages; say so rather than do nothing.
+    ShowErrorBox(QStringLiteral("ユーザーマニュアルが見つかりません。プログラムをインストールし直して下さい。"));
+    return;
+  }
+  QDesktopServices::openUrl(url);
 }
 
 void frmMain::Command_Help_About() {

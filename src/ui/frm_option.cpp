@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,13 +20,13 @@
 #include "engine/rounding.h"
 #include "engine/setting.h"
 #include "platform/settings_store.h"
+#include "ui/help.h"
 #include "ui/u_textbox.h"
 
 namespace {
 
 const QString kCheckKey = QStringLiteral("Checknewversion");
 const QString kIntervalKey = QStringLiteral("ChecknewversionInterval");
-const QString kReleasePageKey = QStringLiteral("ReleasePage");
 
 // The gravity box's own range, m/s².
 constexpr double kMinG = 9.7;
@@ -80,11 +81,6 @@ void SaveUpdateCheckSettings(SettingsStore& store, const UpdateCheckSettings& va
 void ResetUpdateCheckSettings(SettingsStore& store) {
   store.DeleteSetting(kUpdateSection, kCheckKey);
   store.DeleteSetting(kUpdateSection, kIntervalKey);
-}
-
-QString ReleasePageAddress(const SettingsStore& store) {
-  const QString address = store.GetSetting(kUpdateSection, kReleasePageKey).trimmed();
-  return address.isEmpty() ? kDefaultReleasePage : address;
 }
 
 frmOption::frmOption(c_Setting& setting, SettingsStore& store, QWidget* parent)
@@ -247,7 +243,7 @@ void frmOption::ResetToDefaults() {
 }
 
 void frmOption::OpenReleasePage() {
-  if (openUrl_ && openUrl_(QUrl(ReleasePageAddress(store_)))) return;
+  if (openUrl_ && openUrl_(ReleasePageUrl(store_, QCoreApplication::applicationDirPath()))) return;
   QMessageBox::critical(this, QStringLiteral("Rillo３"),
                         QStringLiteral("最新版の案内ページを開けませんでした。"));
 }

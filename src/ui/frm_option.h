@@ -20,20 +20,19 @@ class u_TextBox;
 
 // The update check's own values, in section "Update" of the settings store:
 // "Checknewversion" (default true) and "ChecknewversionInterval" (days,
-// default 7, read back clamped to 1..60). There is no update service; the
-// project's release page, "ReleasePage", is opened in the browser instead.
+// default 7, read back clamped to 1..60). There is no update service: the
+// button opens the manual's page on installing and updating the program, or
+// the page stored as "ReleasePage" where a site publishes its releases.
 struct UpdateCheckSettings {
   bool check = true;
   int interval = 7;
 };
 inline const QString kUpdateSection = QStringLiteral("Update");
-inline const QString kDefaultReleasePage = QStringLiteral("https://rillo3.example.org/releases/");
 
 UpdateCheckSettings ReadUpdateCheckSettings(const SettingsStore& store);
 void SaveUpdateCheckSettings(SettingsStore& store, const UpdateCheckSettings& values);
 // Deletes the two keys, so that the defaults apply.
 void ResetUpdateCheckSettings(SettingsStore& store);
-QString ReleasePageAddress(const SettingsStore& store);
 
 class frmOption : public QDialog {
   Q_OBJECT

@@ -1,3 +1,4 @@
+#include "engine/rounding.h"
 #include "report/report_blocks.h"
 #include "report/report_open.h"
 #include "report_fixture.h"
@@ -168,15 +169,17 @@ TEST_F(ReportRunTest, DetailedInputWithThreeZones) {
   }
 }
 
-// The layout follows the depth in its box: a depth found just above the berm
-// that rounds to the berm height is reported in the low-channel layout,
-// without the reference mark; just above it after rounding, in zones.
-TEST_F(ReportRunTest, LayoutFollowsTheRoundedDepth) {
+// The layout follows the depth the run computed with, which the method
+// sentence states: a depth found just above the berm is over the berms even
+// where its box, rounded, shows the berm height (its zone values are what
+// the run stored), and one found just below it is in the low channel.
+TEST_F(ReportRunTest, LayoutFollowsTheComputedDepth) {
   struct Row {
     const char* depth;  // the depth whose discharge is then given
+    const char* shown;  // the depth in its box, rounded to nearest
     bool zones;
   };
-  const Row rows[] = {{"2.0004", false}, {"2.0006", true}};
+  const Row rows[] = {{"1.9996", "2.000", false}, {"2.0004", "2.000", true}, {"2.0006", "2.001", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.depth);
     ASSERT_TRUE(Run(Compound(row.depth).constData()));
@@ -184,9 +187,14 @@ TEST_F(ReportRunTest, LayoutFollowsTheRoundedDepth) {
     QByteArray depth = Compound("", R"(, "optO_CalcType": 1, "utxtO_Q": ")" + q.toUtf8() + "\"");
     depth.replace(R"({"section": "OPEN",)", R"({"section": "OPEN", "settings": {"MarumeH": 2},)");
     ASSERT_TRUE(Run(depth.constData()));
-    EXPECT_EQ(panel.Text("utxtO_H"), row.zones ? QStringLiteral("2.001") : QStringLiteral("2.000"));
+    EXPECT_EQ(panel.Text("utxtO_H"), QString::fromLatin1(row.shown));
     const LineCollector sink = Build(BuildReportOpenCompound);
     EXPECT_EQ(sink.Has(K::Heading, QStringLiteral("フルード数 Frの計算 (参考値)")), row.zones);
     EXPECT_EQ(sink.Has(K::Formula, QStringLiteral("水 面 幅 Ta = Ba+2ma・sh")), row.zones);
+    // The low channel's width is Ba + 2h・ma = 4 + 2h at the stated depth,
+    // not the width over the berms.
+    if (!row.zones) {
+      EXPECT_TRUE(sink.Has(K::Value, "= " + RightAlign(RoundText3(4 + 2 * result.outcome.store->Number("H")), 8) + "  (m)"));
+    }
   }
 }

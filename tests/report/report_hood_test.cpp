@@ -170,28 +170,31 @@ TEST(HoodReport, SpreadWallAngleFollowsItsFormula) {
   }
 }
 
-// Zone boundaries are judged on the depth as the window shows it: a depth
-// that rounds to exactly H2 is in the invert, one that rounds to exactly
-// H1 + H2 between the walls, whatever the binary sum of the two.
-TEST(HoodReport, DepthOnAZoneBoundaryBelongsToTheLowerZone) {
-  WorkedReport shape;
-  Work(HoodQ("1.4", "2", "0.5"), BuildReportHood, shape);
-  const double H1 = shape.Store().Text("H1").toDouble(), H2 = shape.Store().Text("H2").toDouble();
+// Zones follow the depth the run computed with, against the boundaries as
+// the section computes them (H2 = 0.11676, H1 + H2 = 1.58730), a depth on a
+// boundary belonging to the lower zone. A depth of 0.117 lies above H2 although
+// it shows as H2's three decimals: it is between the walls, where the run
+// stores no water-surface angle. In every depth rounding mode.
+TEST(HoodReport, ZoneFollowsTheComputedDepth) {
   struct Row {
-    const char* name;
-    QString h;
+    const char* h;
     Lines zone;
   };
   const Row rows[] = {
-      {"at H2", shape.Store().Text("H2"), kSpreadInvertInvert},
-      {"at H1 + H2", QString::number(H1 + H2, 'f', 3), kSpreadInvertWalls},
+      {"0.116", kSpreadInvertInvert},
+      {"0.117", kSpreadInvertWalls},
+      {"1.587", kSpreadInvertWalls},
+      {"1.588", kSpreadInvertHood},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const QByteArray h = row.h.toLatin1();
-    WorkedReport w;
-    Work(HoodQ("1.4", "2", h.constData()), BuildReportHood, w);
-    ExpectSection(w, "径　　深", kSpreadInvert + row.zone);
+    for (int mode : {RoundUp, RoundDown, RoundNearest}) {
+      SCOPED_TRACE(std::string(row.h) + " mode " + std::to_string(mode));
+      CalcSettings settings;
+      settings.MarumeH = mode;
+      WorkedReport w;
+      Work(HoodQ("1.4", "2", row.h), BuildReportHood, w, settings);
+      ExpectSection(w, "径　　深", kSpreadInvert + row.zone);
+    }
   }
 }
 

@@ -67,6 +67,20 @@ TEST(HorseshoeReport, EachZoneAndTheCrown) {
   }
 }
 
+// Zones follow the depth the run computed with, against the boundaries as
+// the section computes them: 0.1772 lies above H2 = 0.17712 although it
+// shows as 0.177 (= H2 at three decimals) when rounded down or to nearest.
+TEST(HorseshoeReport, ZoneFollowsTheComputedDepth) {
+  for (int mode : {RoundUp, RoundDown, RoundNearest}) {
+    SCOPED_TRACE(mode);
+    CalcSettings settings;
+    settings.MarumeH = mode;
+    WorkedReport w;
+    Work(HorseshoeQ("0.1772"), BuildReportHorseshoe, w, settings);
+    ExpectSection(w, "径　　深", kConstants + kSideArcs);
+  }
+}
+
 // At the crown the section is full: the top zone's angle cos^(-1)((h-r)/r)
 // is 0 there and the Froude number is not computed.
 TEST(HorseshoeReport, CrownPrintsAZeroAngle) {

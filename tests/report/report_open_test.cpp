@@ -139,6 +139,24 @@ TEST_F(ReportRunTest, HaunchFormulasFollowTheComputation) {
   }
 }
 
+// A depth found just below the haunch height is within the haunches even
+// where its box, rounded up, shows the haunch height: the formulas are those
+// the run computed with. At h = 0.1995: T = 1.6 + 2h = 1.999, which "T = B"
+// would contradict.
+TEST_F(ReportRunTest, HaunchFormulasFollowTheComputedDepth) {
+  ASSERT_TRUE(Run(Haunched("0.1995").constData()));
+  const QByteArray q = QByteArray::number(result.outcome.store->Number("Q"), 'g', 15);
+  ASSERT_TRUE(Run(R"({"section": "OPEN", "settings": {"MarumeH": 0}, "panel": {"optO_CalcType": 1, "utxtO_Q": ")" + q +
+                  R"(", "utxtO_I": "1000", "utxtO_Na_1": "0.015", "utxtO_Ma_1": "0", "utxtO_Ba": "2",
+                  "chkO_Hanti": true, "utxtO_Hw": "0.2", "utxtO_Hh": "0.2"}})"));
+  EXPECT_EQ(panel.Text("utxtO_H"), QStringLiteral("0.200"));
+  const LineCollector sink = Build(BuildReportOpenSingle);
+  const auto width = std::find_if(sink.lines.begin(), sink.lines.end(),
+                                  [](const CollectedLine& l) { return l.text.startsWith(u"水 面 幅 T  = "); });
+  EXPECT_EQ(From(sink.lines, static_cast<size_t>(width - sink.lines.begin()), 2),
+            (std::vector<CollectedLine>{{K::Formula, "水 面 幅 T  = B-2Hw+2h・Hw/Hh"}, {K::Value, "=    1.999  (m)"}}));
+}
+
 // Ganguillet-Kutter, slope sought, freeboard by the first formula with b = 1
 // and the range of c; the printed values are those of the result panel.
 TEST_F(ReportRunTest, KutterSlopeWithFreeboard) {

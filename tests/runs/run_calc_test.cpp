@@ -63,7 +63,7 @@ TEST(StepDecimal, OneUnitStepsLandOnTheNeighbouringDecimal) {
       for (long long fraction : {0LL, 1LL, 5LL, 49LL, 9999999LL}) {
         long long scale = 1;
         for (int i = 0; i < decimals; ++i) scale *= 10;
-        if (integer * scale > 9'000'000'000'000'000LL / 10) continue;
+        if (integer > 900'000'000'000'000LL / scale) continue;  // at most 15 digits, no overflow
         const long long units = integer * scale + fraction % scale;
         const double x = text(units, decimals);
         const double s = std::pow(10.0, -decimals);

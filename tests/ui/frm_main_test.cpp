@@ -458,8 +458,9 @@ int ExpectControlsWithinPanel(frmMain& w, int type) {
     const QRect box(child->mapTo(panel, QPoint(0, 0)), child->size());
     EXPECT_GE(box.left(), 0) << name;
     EXPECT_LE(box.right(), panel->width() - 1) << name;
-    if (child->inherits("QLabel") || child->inherits("QAbstractButton") || child->inherits("QComboBox"))
+    if (child->inherits("QLabel") || child->inherits("QAbstractButton") || child->inherits("QComboBox")) {
       EXPECT_GE(child->width(), child->minimumSizeHint().width()) << name;
+    }
     ++checked;
   }
   return checked;

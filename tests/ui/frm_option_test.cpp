@@ -217,7 +217,10 @@ TEST_F(OptionTest, UpdateCheckValuesReadWithDefaultsAndClamps) {
   }
 }
 
+// Without a stored release page the button opens the manual's section on
+// updating; the manual here is a hosted copy, so the address is known.
 TEST_F(OptionTest, CheckNowOpensTheReleasePage) {
+  store.SaveSetting(QStringLiteral("Help"), QStringLiteral("HelpUrl"), QStringLiteral("https://intra.example/rillo3/"));
   frmOption dialog(*setting, store);
   QList<QUrl> opened;
   dialog.SetUrlOpener([&](const QUrl& url) {
@@ -227,7 +230,8 @@ TEST_F(OptionTest, CheckNowOpensTheReleasePage) {
   QTest::mouseClick(dialog.cmdNewVersion(), Qt::LeftButton);
   store.SaveSetting(kUpdateSection, QStringLiteral("ReleasePage"), QStringLiteral("https://example.net/r3"));
   QTest::mouseClick(dialog.cmdNewVersion(), Qt::LeftButton);
-  EXPECT_EQ(opened, (QList<QUrl>{QUrl(kDefaultReleasePage), QUrl(QStringLiteral("https://example.net/r3"))}));
+  EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://intra.example/rillo3/install.html#update")),
+                                 QUrl(QStringLiteral("https://example.net/r3"))}));
   EXPECT_EQ(dialog.result(), 0);  // the dialog stays open
 }
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Draws the section figures of the user manual (docs/manual/images) with the
+# program's own drawings in sketch mode: each request leaves the inputs empty,
+# so the run stops before results and the drawing shows the symbols only.
+# Run after building rillo3calc; commit the pictures it writes.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+calc="${RILLO3_CALC:-${RILLO3_BUILD_DIR:-$root/build}/app/rillo3calc}"
+out="$root/docs/manual/images"
+mkdir -p "$out"
+export QT_QPA_PLATFORM=offscreen
+
+figure() {  # name, request
+  # Exit code 1 is the expected "inputs incomplete"; only 2 is a failure.
+  local rc=0
+  printf '%s' "$2" | "$calc" --drawing "$out/$1.png" - >/dev/null 2>&1 || rc=$?
+  if [ "$rc" -ge 2 ] || [ ! -s "$out/$1.png" ]; then
+    echo "manual-figures: no drawing for $1" >&2
+    exit 1
+  fi
+}
+
+figure open      '{"section": "OPEN", "explicit": false, "panel": {"utxtO_Ma_1": "1"}}'
+figure haunch    '{"section": "OPEN", "explicit": false, "panel": {"chkO_Hanti": true}}'
+figure compound  '{"section": "OPEN", "explicit": false, "panel": {"chkO_Hukudanmen": true, "utxtO_Ma_1": "1", "utxtO_Mb": "2"}}'
+figure pipe      '{"section": "PIPE", "explicit": false, "panel": {}}'
+figure hood      '{"section": "HORO", "explicit": false, "panel": {}}'
+figure horseshoe '{"section": "BATEI", "explicit": false, "panel": {}}'
+echo "manual-figures: pictures in $out"
