@@ -20,6 +20,9 @@ QSize CanvasSize(double widthMm, double heightMm) {
 
 Recording RecordSectionImage(const DrawingSources& sources, double widthMm, double heightMm,
                              DrawMode mode) {
+  // A drawing shows whatever the boxes hold and never beeps, on every repaint
+  // and every report page; the run alone reports bad input.
+  const QuietBeeps quiet;
   bool colorFill = true;
   bool showValues = true;
   if (mode == DrawMode::Report) {
