@@ -56,12 +56,14 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
       return false;
     }
     if (CompValue(Qc, Q, settings.CompKeta)) return true;
+    const double before = h;
     if (Qc < Q && !atMax(h, hmax, settings)) {
       if (h + s == h) {
         messages.errors << programError();
         return false;
       }
       h = StepDecimal(h, s, decimals);
+      if (ReachedResolution(before, h, Qc)) return true;
       continue;
     }
     if (Qc < Q) {
@@ -81,6 +83,7 @@ bool SearchDepthBelowMax(const Conduit& c, double Q, double hmax, const DepthSea
     ++decimals;
     s /= 10;
     h = StepDecimal(h, s, decimals);
+    if (ReachedResolution(before, h, Qc)) return true;
   }
 }
 
@@ -153,6 +156,7 @@ bool SearchCriticalDepth(const Conduit& c, double Q, double hmax, const char* ca
     // A match counts only once the step has reached the calculation
     // precision.
     if ((decimals >= settings.CompKeta && CompValue(X, L, settings.CompKeta)) || X == L) break;
+    const double before = hc;
     if (X < L) {
       if (hc >= hmax) {
         messages.tips << QStringLiteral("限界水深を計算できません");
@@ -173,6 +177,7 @@ bool SearchCriticalDepth(const Conduit& c, double Q, double hmax, const char* ca
       ++decimals;
       hc = StepDecimal(hc, s, decimals);
     }
+    if (ReachedResolution(before, hc, X)) break;
   }
   const double Vc = Q / v.A;
   const double R = v.A / v.P;

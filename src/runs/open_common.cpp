@@ -75,6 +75,7 @@ SearchEnd SearchOpenDepth(double Q, int16_t compKeta,
     double Qc = 0;
     if (!discharge(h, Qc)) return SearchEnd::SectionFailed;
     if (CompValue(Qc, Q, compKeta)) return SearchEnd::Found;
+    const double before = h;
     if (Qc < Q) {
       if (h + s == h) return SearchEnd::StepTooSmall;
       h = StepDecimal(h, s, decimals);
@@ -84,6 +85,7 @@ SearchEnd SearchOpenDepth(double Q, int16_t compKeta,
       ++decimals;
       h = StepDecimal(h, s, decimals);
     }
+    if (ReachedResolution(before, h, Qc)) return SearchEnd::Found;
     // A discharge that is not a number repeats the iteration unchanged.
   }
 }
@@ -118,6 +120,7 @@ CriticalStep OpenCriticalDepth(const OpenInputs& in, const PanelModel& panel, do
     // both sides already agree at it.
     if ((decimals >= settings.CompKeta && CompValue(L, X, settings.CompKeta)) || X == L)
       return CriticalStep::Found;
+    const double before = hc;
     if (X < L) {
       if (hc + s == hc) {
         m.tips.append(QStringLiteral("限界水深の計算でエラーが発生しました"));
@@ -136,6 +139,7 @@ CriticalStep OpenCriticalDepth(const OpenInputs& in, const PanelModel& panel, do
         return CriticalStep::Skipped;
       }
     }
+    if (ReachedResolution(before, hc, X)) return CriticalStep::Found;
   }
 }
 

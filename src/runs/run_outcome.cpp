@@ -1,5 +1,7 @@
 #include "runs/run_outcome.h"
 
+#include <cmath>
+
 #include <QRegularExpression>
 
 #include "engine/number_text.h"
@@ -42,6 +44,10 @@ double StepDecimal(double x, double s, int keta) {
   const int k = std::max(keta, d);
   if (k == 0) return x + s;
   return readBack(FormatDecimals(x + s, k, DecimalRounding::HalfAwayFromZero));
+}
+
+bool ReachedResolution(double before, double after, double judged) {
+  return after == before && !std::isnan(judged);
 }
 
 QString CriticalLine(double hc, double cV, double cI) {

@@ -65,6 +65,14 @@ struct RunOutcome {
 // that a search moves by exact short decimals (1.2 + 0.01 gives 1.21).
 double StepDecimal(double x, double s, int keta);
 
+// True when a search's step left its value where it was although the value
+// it judged (a discharge, A^3/T) is a number: the decimal text of a double
+// carries no finer step. At a high precision and a large discharge the
+// comparison asks for more digits than a double holds; the value reached is
+// then the closest the search can give, and further iterations would only
+// run into the cap.
+bool ReachedResolution(double before, double after, double judged);
+
 // The critical-flow reference line: "限界水深 cH は …(m)、限界流速 cV は …".
 QString CriticalLine(double hc, double cV, double cI);
 // The line that replaces it when the run's own flow is critical.
