@@ -150,6 +150,7 @@ bool searchDiameter(PipeInputs& in, const Conduit& c, double& D, const CalcSetti
       return false;
     }
     if (CompValue(Qc, in.Q, settings.CompKeta)) return true;
+    const double before = D;
     if (Qc < in.Q) {
       if (D + s == D) {
         m.errors << QStringLiteral("プログラムエラー");
@@ -166,6 +167,7 @@ bool searchDiameter(PipeInputs& in, const Conduit& c, double& D, const CalcSetti
       s /= 10;
       D = StepDecimal(D, s, decimals);
     }
+    if (ReachedResolution(before, D, Qc)) return true;
   }
 }
 

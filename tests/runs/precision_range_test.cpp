@@ -17,6 +17,7 @@ struct Section {
   int target;
   std::vector<std::pair<const char*, const char*>> texts;
   std::vector<std::pair<const char*, bool>> checks;
+  const char* depthMethod = nullptr;  // pipe depth method (UTF-8)
 };
 
 const Section kSections[] = {
@@ -37,6 +38,10 @@ const Section kSections[] = {
     {"culvert pipe, depth", SectionType::Pipe, "optP_CalcType", 2,
      {{"utxtP_D", "2.4"}, {"utxtP_Q", "9"}, {"utxtP_I", "300"}, {"utxtP_N", "0.013"}},
      {}},
+    {"culvert pipe, diameter at 90 %", SectionType::Pipe, "optP_CalcType", 0,
+     {{"utxtP_Q", "9"}, {"utxtP_I", "300"}, {"utxtP_N", "0.013"}},
+     {},
+     "管径×90%"},
     {"hood tunnel, depth", SectionType::Hood, "optH_CalcType", 1,
      {{"utxtH_Q", "25"}, {"utxtH_I", "500"}, {"utxtH_N1", "0.015"}, {"utxtH_N2", "0.015"},
       {"utxtH_N3", "0.015"}, {"utxtH_R1", "2"}, {"utxtH_BH", "4"}, {"utxtH_Y", "5"},
@@ -57,6 +62,7 @@ TEST(PrecisionRange, LargeSectionsRunAtEveryPrecisionAndFormula) {
     for (const auto& [name, text] : section.texts)
       panel.texts[QString::fromLatin1(name)] = QString::fromLatin1(text);
     for (const auto& [name, on] : section.checks) panel.checks[QString::fromLatin1(name)] = on;
+    if (section.depthMethod) panel.listTexts["cboP_H"] = QString::fromUtf8(section.depthMethod);
     for (int formula : {0, 1}) {
       panel.lists["cboSiki"] = formula;
       for (int keta = 4; keta <= 13; ++keta) {
