@@ -20,6 +20,9 @@ QSize CanvasSize(double widthMm, double heightMm) {
 
 Recording RecordSectionImage(const DrawingSources& sources, double widthMm, double heightMm,
                              DrawMode mode) {
+  // A drawing shows whatever the boxes hold and never beeps, on every repaint
+  // and every report page; the run alone reports bad input.
+  const QuietBeeps quiet;
   bool colorFill = true;
   bool showValues = true;
   if (mode == DrawMode::Report) {
@@ -66,7 +69,13 @@ Recording RecordSectionImage(const DrawingSources& sources, double widthMm, doub
 void DrawSectionImage(RecordingSurface& target, double xMm, double yMm, double widthMm,
                       double heightMm, DrawMode mode, const DrawingSources& sources) {
   const Recording drawing = RecordSectionImage(sources, widthMm, heightMm, mode);
-  target.PlayRecording(drawing, MmToDevice(xMm), MmToDevice(yMm));
+  const int left = MmToDevice(xMm), top = MmToDevice(yMm);
+  // Construction lines from a centre far outside the section (a large
+  // invert factor) must not run over the report's title and inputs.
+  target.SelectClipRegion(
+      ClipRegion::Rect(left, top, left + drawing.width, top + drawing.height));
+  target.PlayRecording(drawing, left, top);
+  target.ClearClip();
 }
 
 void DrawSectionImage(QPainter& target, double xMm, double yMm, double widthMm, double heightMm,

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 using BeepHandler = std::function<void()>;
 using ErrorBoxHandler = std::function<void(const QString&)>;
@@ -13,6 +14,20 @@ using ErrorBoxHandler = std::function<void(const QString&)>;
 void SoundBeep();
 // Installs a beep handler and returns the previous one.
 BeepHandler SetBeepHandler(BeepHandler handler);
+
+// Silences the beep for its lifetime. Code that only shows inputs (a
+// drawing) calls the same geometry as a run, whose arcsine beeps on an
+// argument out of range; only the run may tell the user about bad input.
+class QuietBeeps {
+ public:
+  QuietBeeps() : saved_(SetBeepHandler({})) {}
+  ~QuietBeeps() { SetBeepHandler(std::move(saved_)); }
+  QuietBeeps(const QuietBeeps&) = delete;
+  QuietBeeps& operator=(const QuietBeeps&) = delete;
+
+ private:
+  BeepHandler saved_;
+};
 
 // Shows a message box with an OK button through the installed handler.
 void ShowErrorBox(const QString& text);

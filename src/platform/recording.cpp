@@ -292,6 +292,12 @@ void RecordingSurface::PlayRecording(const Recording& other, int left, int top) 
               for (QList<QPoint>& poly : s.shape.polygons)
                 for (QPoint& p : poly) p += d;
             }
+            // As in metafile playback, the clip in force when the play began
+            // bounds every clip the recording selects, and clearing the clip
+            // returns to it: a played drawing stays inside its place.
+            if (!savedClip.IsEmpty())
+              r = r.IsEmpty() ? savedClip
+                              : ClipRegion::Combined(savedClip, r, ClipRegion::Combine::And);
             SelectClipRegion(r);
           }
         },

@@ -191,6 +191,7 @@ class RecordingSurface {
   // Plays a finished recording at 1:1 with its top-left corner at (left,
   // top): its operations are appended, moved, with objects of their own.
   // The surface's selected objects, text state and clip are restored after.
+  // The clip selected when the play begins bounds the recording's own clips.
   void PlayRecording(const Recording& other, int left, int top);
 
   // Current state, for callers and tests.

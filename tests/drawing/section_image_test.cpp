@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "drawing/drawing_fixture.h"
+#include "engine/hood.h"
 #include "platform/alerts.h"
 #include "platform/emf_check.h"
 #include "platform/emf_writer.h"
@@ -147,6 +148,49 @@ TEST_F(SectionImageTest, AbsurdInputsKeepEveryCoordinateInRange) {
       EXPECT_EQ(CheckEmf(EmfBytes(rec)), QString());
     }
   }
+}
+
+// Shapes whose geometry takes an arcsine or arccosine out of its range, which
+// beeps in a run: a hood wider than its circle and a horseshoe whose factor
+// is below 1. Drawing them, in every mode, stays silent; the beeps around
+// the drawing show the handler is still in place afterwards.
+TEST_F(SectionImageTest, OutOfRangeShapesDrawWithoutABeep) {
+  struct Row {
+    const char* name;
+    int type;
+    std::vector<std::pair<const char*, const char*>> fields;
+  };
+  const Row rows[] = {
+      {"hood wider than 2r", 2,
+       {{"utxtH_R1", "1"}, {"utxtH_BH", "2.5"}, {"utxtH_Y", "2.5"}, {"utxtH_B", "1.6"},
+        {"utxtH_K", "2"}, {"utxtH_H", "2.2"}}},
+      {"hood wider than 2r, flat", 2,
+       {{"utxtH_R1", "0.8"}, {"utxtH_BH", "1.7"}, {"utxtH_Y", "2"}, {"utxtH_B", "1.2"},
+        {"utxtH_K", "0"}, {"utxtH_H", "0.5"}}},
+      {"horseshoe factor below 1", 3, {{"utxtB_R1", "1"}, {"utxtB_K", "0.5"}, {"utxtB_H", "1.2"}}},
+  };
+  int beeps = 0;
+  const BeepHandler saved = SetBeepHandler([&beeps] { ++beeps; });
+  for (const Row& row : rows) {
+    panel = PanelModel();
+    for (const auto& [field, text] : row.fields) Set(field, text);
+    for (DrawMode mode : {DrawMode::Sketch, DrawMode::Result, DrawMode::Report}) {
+      SCOPED_TRACE(std::string(row.name) + " " + std::to_string(int(mode)));
+      beeps = 0;
+      Draw(mode, row.type);
+      EXPECT_EQ(beeps, 0);
+      beeps = 0;
+      SoundBeep();
+      EXPECT_EQ(beeps, 1);
+    }
+  }
+  // The same hood in the geometry itself does beep: the rows reach the
+  // out-of-range argument.
+  beeps = 0;
+  HoodValues v;
+  HoodSection(2.2, 2.5, 1, 2, 1.6, 0, 0, 0, 2.5, v);
+  EXPECT_GT(beeps, 0);
+  SetBeepHandler(saved);
 }
 
 // Every drawing writes as an EMF that strict readers and readers without

@@ -80,6 +80,32 @@ TEST(RecordingSurface, PlayingARecordingMovesItAndRestoresTheSurfaceState) {
   EXPECT_TRUE(std::get<rec::SelectClip>(last).region.IsEmpty());
 }
 
+// A clip selected on the page before the play bounds the played recording:
+// its own clip is intersected with it, and its clearing returns to it.
+TEST(RecordingSurface, PlayedClipsStayWithinTheClipOfThePlace) {
+  auto inner = CreateRecordingSurface(20, 20);
+  inner->SelectClipRegion(ClipRegion::Rect(0, 0, 30, 4));
+  inner->ClearClip();
+  const Recording drawing = inner->Finish();
+
+  auto page = CreateRecordingSurface(100, 100);
+  page->SelectClipRegion(ClipRegion::Rect(10, 20, 30, 40));
+  const size_t before = page->recording().ops.size();
+  page->PlayRecording(drawing, 10, 20);
+  std::vector<QPainterPath> clips;
+  for (size_t i = before; i < page->recording().ops.size(); ++i)
+    if (auto c = std::get_if<rec::SelectClip>(&page->recording().ops[i]))
+      clips.push_back(ClipRegionPath(c->region));
+  ASSERT_EQ(clips.size(), 3u);  // the drawing's clip, its clearing, the restore
+  EXPECT_TRUE(clips[0].contains(QPointF(12.5, 21.5)));
+  EXPECT_FALSE(clips[0].contains(QPointF(35.5, 21.5)));  // beyond the place
+  EXPECT_FALSE(clips[0].contains(QPointF(12.5, 30.5)));  // beyond the drawing's clip
+  for (size_t i = 1; i < clips.size(); ++i) {
+    EXPECT_TRUE(clips[i].contains(QPointF(29.5, 39.5)));
+    EXPECT_FALSE(clips[i].contains(QPointF(30.5, 39.5)));
+  }
+}
+
 // Regions are checked at pixel centres against hand-drawn expectations.
 TEST(ClipRegion, CombinesByIntersectionAndUnionInOrder) {
   const ClipRegion rect = ClipRegion::Rect(0, 0, 10, 10);

@@ -1,5 +1,9 @@
+#include <QImage>
+#include <QPainter>
+
 #include "drawing/recording_view.h"
 #include "drawing/toolkit.h"
+#include "platform/recording_player.h"
 #include "report/report_composer.h"
 #include "report_fixture.h"
 
@@ -64,4 +68,31 @@ TEST_F(ReportRunTest, ABodyWithoutItsResultsFailsWithTheAbandonMessage) {
   EXPECT_FALSE(ComposeReport(Sources(), 1, "t"));
   ASSERT_FALSE(errors.shown.isEmpty());
   EXPECT_EQ(errors.shown.back(), kReportFailedMessage);
+}
+
+// A horseshoe with a large invert factor has its invert centre far above the
+// crown; its construction lines start there. On the page they stay inside
+// the drawing's frame: the area right of the input block and outside the
+// frame is blank.
+TEST_F(ReportRunTest, DrawingStaysInsideItsFrameOnThePage) {
+  ASSERT_TRUE(Run(R"({"section": "BATEI", "panel": {"optB_CalcType": 2, "utxtB_Q": "0.01", "utxtB_H": "0.03",
+    "utxtB_N1": "0.013", "utxtB_N2": "0.013", "utxtB_N3": "0.013", "utxtB_R1": "0.6", "utxtB_K": "3",
+    "chkB_Genkai": true}})"));
+  const auto pages = ComposeReport(Sources(), 3, "t");
+  ASSERT_TRUE(pages);
+  const Recording& page = pages->front();
+  QImage image(page.width, page.height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PlayRecording(painter, page, QRectF(0, 0, page.width, page.height));
+  }
+  const QRect frame(MmToDevice(kReportDrawingLeftMm), MmToDevice(kReportDrawingTopMm),
+                    MmToDevice(kReportDrawingWidthMm), MmToDevice(ReportDrawingHeightMm(73)));
+  int outside = 0;
+  for (int y = 0; y < frame.bottom(); ++y)
+    for (int x = frame.left() - MmToDevice(15); x < image.width(); ++x)
+      if (!frame.adjusted(-1, -1, 1, 1).contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255))
+        ++outside;
+  EXPECT_EQ(outside, 0);
 }
