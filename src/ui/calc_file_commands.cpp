@@ -274,7 +274,7 @@ void CalcFileCommands::OpenCalculation() {
   if (start.isEmpty() && !RecentFiles().isEmpty()) start = QFileInfo(RecentFiles().first()).absolutePath();
   const QString path = AskOpenFileName(
       {QStringLiteral("開く"), start,
-       kFileFilter + QStringLiteral(";;JSON ファイル (*.json);;すべてのファイル (*)")});
+       kFileFilter + QStringLiteral(";;JSON ファイル (*.json);;すべてのファイル (*)"), QString()});
   if (!path.isEmpty()) OpenFile(path);
 }
 

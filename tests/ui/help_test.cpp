@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -85,6 +86,18 @@ TEST_F(HelpTest, HostedManualGetsTheChapterInItsFolder) {
 TEST(HelpPages, MissingManualGivesNoAddress) {
   QTemporaryDir empty;
   const QString program = empty.filePath(QStringLiteral("bin"));
+  // An installed copy of the program (a package check on this machine) must
+  // not count as this program's manual: the system data folders are empty here.
+  const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_DIRS", empty.path().toUtf8());
+  qputenv("XDG_DATA_HOME", empty.path().toUtf8());
+  const auto restore = qScopeGuard([&] {
+    if (dataDirs.isNull()) qunsetenv("XDG_DATA_DIRS");
+    else qputenv("XDG_DATA_DIRS", dataDirs);
+    if (dataHome.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", dataHome);
+  });
   MemorySettingsStore store;
   EXPECT_TRUE(ManualFolder(program).isEmpty());
   EXPECT_TRUE(HelpUrl(store, SectionType::Pipe, program).isEmpty());
