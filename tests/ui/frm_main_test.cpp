@@ -493,6 +493,22 @@ TEST_F(FrmMainTest, EveryFrameOpenKeepsThePanelsWithinTheirWidth) {
   }
 }
 
+// The title is text and shows as typed: a full-width character in it must
+// look wider than its half-width twin, as the report prints it.
+TEST_F(FrmMainTest, TitleBoxShowsFullWidthCharactersAsTyped) {
+  frmMain& w = Open();
+  const QFontMetrics metrics(w.TitleBox()->Editor()->font());
+  const struct {
+    const char* full;
+    const char* half;
+  } rows[] = {{"１２３", "123"}, {"ＡＢＣ", "ABC"}, {"（ｍ）", "(m)"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.half);
+    EXPECT_GT(metrics.horizontalAdvance(QString::fromUtf8(row.full)),
+              metrics.horizontalAdvance(QString::fromUtf8(row.half)) * 3 / 2);
+  }
+}
+
 // At the smallest window a compound result with its freeboard, critical
 // line and a tip wraps its message rows; every result line stays readable: none lies
 // under the drawing, and the area scrolls to the last one.
