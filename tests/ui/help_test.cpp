@@ -85,10 +85,15 @@ TEST_F(HelpTest, HostedManualGetsTheChapterInItsFolder) {
 TEST(HelpPages, MissingManualGivesNoAddress) {
   QTemporaryDir empty;
   const QString program = empty.filePath(QStringLiteral("bin"));
+  // A copy of the program installed on the test machine must not count.
+  const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  qputenv("XDG_DATA_DIRS", empty.path().toLocal8Bit());
   MemorySettingsStore store;
   EXPECT_TRUE(ManualFolder(program).isEmpty());
   EXPECT_TRUE(HelpUrl(store, SectionType::Pipe, program).isEmpty());
   EXPECT_TRUE(SiteUrl(store, program).isEmpty());
+  if (dataDirs.isNull()) qunsetenv("XDG_DATA_DIRS");
+  else qputenv("XDG_DATA_DIRS", dataDirs);
 }
 
 // The about box links to the manual's start page under the manual's name;
