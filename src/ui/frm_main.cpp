@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -575,6 +576,21 @@ void frmMain::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+// Chooses the next enabled option after (step 1) or before (step -1) the
+// given one, wrapping round as option buttons do.
+void frmMain::ChooseNeighbourOption(QButtonGroup& group, QAbstractButton* from, int step) {
+  const QList<QAbstractButton*> options = group.buttons();
+  const int count = static_cast<int>(options.size());
+  const int start = static_cast<int>(options.indexOf(from));
+  for (int k = 1; k < count; ++k) {
+    QAbstractButton* option = options.at(((start + step * k) % count + count) % count);
+    if (!option->isEnabled() || option->isHidden()) continue;
+    option->setFocus(Qt::TabFocusReason);
+    option->click();
+    return;
+  }
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picRunInfo_ && event->type() == QEvent::Resize) {
     ArrangeResultArea();
@@ -601,6 +617,16 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         // From every control, lists included (Alt+Down opens a list).
         if (mods == Qt::NoModifier) {
           focusNextPrevChild(key->key() == Qt::Key_Down);
+          return true;
+        }
+        break;
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+        // Up and Down are taken above, and Qt's own arrows look for a
+        // neighbour beside an option, where there is none: the options of a
+        // group are chosen by Left and Right, in the group's order.
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && option->group() && mods == Qt::NoModifier) {
+          ChooseNeighbourOption(*option->group(), option, key->key() == Qt::Key_Right ? 1 : -1);
           return true;
         }
         break;

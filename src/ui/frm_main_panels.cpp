@@ -101,6 +101,9 @@ void frmMain::CreateCentralArea() {
   picCalc_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   picCalc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   picCalc_->setWidgetResizable(true);
+  // The area is no keyboard stop of its own: Tab goes on to its first
+  // control, and the area scrolls to whichever control has the focus.
+  picCalc_->setFocusPolicy(Qt::NoFocus);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("picCalc_Content"));
   content->setAutoFillBackground(true);

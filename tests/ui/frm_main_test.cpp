@@ -595,3 +595,33 @@ TEST_F(FrmMainTest, StoredPlacementStaysOnTheScreen) {
     window.reset();
   }
 }
+
+// Keyboard alone reaches the target: Tab from the formula list lands on an
+// option (the input area itself is no stop), and Left/Right choose the
+// neighbouring option in the group's order, wrapping round, as option
+// buttons do; Up/Down stay the window's focus keys. Choosing a target hands
+// the focus to the title, as a click does.
+TEST_F(FrmMainTest, KeyboardChoosesTheTarget) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QButtonGroup* group = w.OptionGroup(QStringLiteral("optO_CalcType"));
+  w.List(QStringLiteral("cboSiki"))->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(group->buttons().contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())));
+
+  const struct {
+    int from;
+    Qt::Key key;
+    int chosen;  // 0 Q, 1 h, 2 I
+  } steps[] = {{1, Qt::Key_Right, 2}, {2, Qt::Key_Right, 0}, {0, Qt::Key_Left, 2}, {2, Qt::Key_Left, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.chosen);
+    group->button(step.from)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(group->button(step.from), step.key);
+    EXPECT_EQ(group->checkedId(), step.chosen);
+    EXPECT_EQ(Text(step.chosen == 0 ? "utxtO_Q" : step.chosen == 1 ? "utxtO_H" : "utxtO_I"),
+              QStringLiteral("答えを求める"));
+    EXPECT_TRUE(w.TitleBox()->Editor()->hasFocus());
+  }
+}
