@@ -576,6 +576,19 @@ void frmMain::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+// Moves the focus as Tab (next) or Shift+Tab does, scrolling the input
+// area to the control that gets it, as the area does for Tab itself. A
+// numeric box is shown whole, border and sub-texts, not only its caret.
+void frmMain::MoveFocus(bool next) {
+  focusNextPrevChild(next);
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !picCalc_->widget()->isAncestorOf(focus)) return;
+  QWidget* control = focus;
+  for (QWidget* w = focus; w && w != picCalc_->widget(); w = w->parentWidget())
+    if (qobject_cast<u_TextBox*>(w)) control = w;
+  picCalc_->ensureWidgetVisible(control);
+}
+
 // Chooses the next enabled option after (step 1) or before (step -1) the
 // given one, wrapping round as option buttons do.
 void frmMain::ChooseNeighbourOption(QButtonGroup& group, QAbstractButton* from, int step) {
@@ -608,7 +621,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Enter:
         // Enter moves on like Tab (Shift+Enter back); swallowed, so no beep.
         if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
-          focusNextPrevChild(mods == Qt::NoModifier);
+          MoveFocus(mods == Qt::NoModifier);
           return true;
         }
         break;
@@ -616,7 +629,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Up:
         // From every control, lists included (Alt+Down opens a list).
         if (mods == Qt::NoModifier) {
-          focusNextPrevChild(key->key() == Qt::Key_Down);
+          MoveFocus(key->key() == Qt::Key_Down);
           return true;
         }
         break;

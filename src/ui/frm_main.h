@@ -176,6 +176,7 @@ class frmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void MoveFocus(bool next);
   void ChooseNeighbourOption(QButtonGroup& group, QAbstractButton* from, int step);
   // Start-up pieces, in the order the constructor calls them.
   void CreateActions();

@@ -625,3 +625,33 @@ TEST_F(FrmMainTest, KeyboardChoosesTheTarget) {
     EXPECT_TRUE(w.TitleBox()->Editor()->hasFocus());
   }
 }
+
+// Enter and the arrows move through a panel taller than the window as Tab
+// does: the control that gets the focus is scrolled into view.
+TEST_F(FrmMainTest, EnterAndArrowsScrollTheFocusIntoView) {
+  frmMain& w = Open();
+  w.resize(w.minimumSize());
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const char* name : {"chkO_Syousai", "chkO_Hukudanmen", "chkO_Fb"}) w.Check(QLatin1String(name))->click();
+  QApplication::processEvents();
+  QWidget* viewport = w.InputArea()->viewport();
+  ASSERT_GT(w.InputArea()->verticalScrollBar()->maximum(), 0);
+  w.Box(QStringLiteral("utxtO_Q"))->setFocus(Qt::OtherFocusReason);
+  int inPanel = 0;
+  const struct {
+    Qt::Key key;
+    int presses;
+  } moves[] = {{Qt::Key_Return, 30}, {Qt::Key_Up, 30}, {Qt::Key_Down, 30}};
+  for (const auto& move : moves) {
+    for (int k = 0; k < move.presses; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), move.key);
+      QWidget* focus = QApplication::focusWidget();
+      if (!focus || !viewport->isAncestorOf(focus)) continue;
+      ++inPanel;
+      const QRect shown(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
+      EXPECT_TRUE(viewport->rect().contains(shown)) << "key " << move.key << ", press " << k;
+    }
+  }
+  EXPECT_GT(inPanel, 40);
+}
