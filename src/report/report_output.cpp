@@ -19,7 +19,12 @@ namespace {
 const QString kEmfExtension = QStringLiteral(".emf");
 const QString kPdfExtension = QStringLiteral(".pdf");
 
-QString DesktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+// Empty where the user has no desktop folder: the file dialog would take a
+// missing folder's name for the file name.
+QString DesktopFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  return QFileInfo(folder).isDir() ? folder : QString();
+}
 
 // Asks for the path, settles the one overwrite question for all files and
 // writes each with write(index, path), which returns an empty text or the

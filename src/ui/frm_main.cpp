@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -588,6 +589,34 @@ void frmMain::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+// Moves the focus as Tab (next) or Shift+Tab does, scrolling the input
+// area to the control that gets it, as the area does for Tab itself. A
+// numeric box is shown whole, border and sub-texts, not only its caret.
+void frmMain::MoveFocus(bool next) {
+  focusNextPrevChild(next);
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !picCalc_->widget()->isAncestorOf(focus)) return;
+  QWidget* control = focus;
+  for (QWidget* w = focus; w && w != picCalc_->widget(); w = w->parentWidget())
+    if (qobject_cast<u_TextBox*>(w)) control = w;
+  picCalc_->ensureWidgetVisible(control);
+}
+
+// Chooses the next enabled option after (step 1) or before (step -1) the
+// given one, wrapping round as option buttons do.
+void frmMain::ChooseNeighbourOption(QButtonGroup& group, QAbstractButton* from, int step) {
+  const QList<QAbstractButton*> options = group.buttons();
+  const int count = static_cast<int>(options.size());
+  const int start = static_cast<int>(options.indexOf(from));
+  for (int k = 1; k < count; ++k) {
+    QAbstractButton* option = options.at(((start + step * k) % count + count) % count);
+    if (!option->isEnabled() || option->isHidden()) continue;
+    option->setFocus(Qt::TabFocusReason);
+    option->click();
+    return;
+  }
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == picRunInfo_ && event->type() == QEvent::Resize) {
     ArrangeResultArea();
@@ -605,7 +634,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Enter:
         // Enter moves on like Tab (Shift+Enter back); swallowed, so no beep.
         if (mods == Qt::NoModifier || mods == Qt::ShiftModifier) {
-          focusNextPrevChild(mods == Qt::NoModifier);
+          MoveFocus(mods == Qt::NoModifier);
           return true;
         }
         break;
@@ -613,7 +642,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_Up:
         // From every control, lists included (Alt+Down opens a list).
         if (mods == Qt::NoModifier) {
-          focusNextPrevChild(key->key() == Qt::Key_Down);
+          MoveFocus(key->key() == Qt::Key_Down);
+          return true;
+        }
+        break;
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+        // Up and Down are taken above, and Qt's own arrows look for a
+        // neighbour beside an option, where there is none: the options of a
+        // group are chosen by Left and Right, in the group's order.
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && option->group() && mods == Qt::NoModifier) {
+          ChooseNeighbourOption(*option->group(), option, key->key() == Qt::Key_Right ? 1 : -1);
           return true;
         }
         break;

@@ -26,6 +26,7 @@
 #include "ui/roughness_menu.h"
 #include "ui/wrappers.h"
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -175,6 +176,8 @@ class frmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void MoveFocus(bool next);
+  void ChooseNeighbourOption(QButtonGroup& group, QAbstractButton* from, int step);
   // Start-up pieces, in the order the constructor calls them.
   void CreateActions();
   void CreateMenus();

@@ -18,6 +18,7 @@
 
 #include "engine/rounding.h"
 #include "platform/settings_store.h"
+#include "report/report_composer.h"
 #include "runs/input_rules.h"
 #include "ui/frm_main.h"
 #include "ui/frm_main_widgets.h"
@@ -71,6 +72,10 @@ void frmMain::CreateCentralArea() {
   setCentralWidget(central);
 
   utxtTitle_ = CreateBox(*FindInputBox(QStringLiteral("utxtTitle")), central);
+  // The title is free text and is shown as typed, in the face the report
+  // prints it in: in the proportional stand-in of the boxes' own face a
+  // full-width digit looks just like a half-width one.
+  utxtTitle_->SetTextFont(QFont(kReportGothicFace, 9));
 
   icboDanmenType_ = new QComboBox(central);
   icboDanmenType_->setObjectName(QStringLiteral("icboDanmenType"));
@@ -96,6 +101,9 @@ void frmMain::CreateCentralArea() {
   picCalc_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   picCalc_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   picCalc_->setWidgetResizable(true);
+  // The area is no keyboard stop of its own: Tab goes on to its first
+  // control, and the area scrolls to whichever control has the focus.
+  picCalc_->setFocusPolicy(Qt::NoFocus);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("picCalc_Content"));
   content->setAutoFillBackground(true);

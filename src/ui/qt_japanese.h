@@ -6,6 +6,7 @@ class QCoreApplication;
 
 // Installs Qt's Japanese translation (qtbase_ja) on the application: from
 // the folder "translations" beside the program where the program ships it,
-// otherwise from Qt's own translations folder. False when neither has it;
+// otherwise from Qt's own translations folder, with the few words of the
+// file dialogs that Qt's catalogue lacks. False when neither has it;
 // the program then runs with Qt's English texts.
 bool InstallQtJapanese(QCoreApplication& app);

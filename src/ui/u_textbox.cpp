@@ -534,6 +534,13 @@ void u_TextBox::changeEvent(QEvent* event) {
   }
 }
 
+QSize u_TextBox::minimumSizeHint() const {
+  // The border is 2 pixels on each side.
+  return QSize(0, text1_->sizeHint().height() + 4);
+}
+
+QSize u_TextBox::sizeHint() const { return QSize(minimumWidth(), minimumSizeHint().height()); }
+
 void u_TextBox::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ArrangeBox();

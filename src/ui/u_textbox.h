@@ -130,6 +130,12 @@ class u_TextBox : public QWidget {
   void KeyPress(QChar character);
   void KeyUp(int key, Qt::KeyboardModifiers modifiers);
 
+ public:
+  // A box placed by a layout is at least as tall as its text needs inside
+  // the border; windows that size their boxes by hand keep their sizes.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -195,6 +195,29 @@ TEST_F(OutputTest, PdfIsOneFileWithTheOverwriteQuestion) {
   EXPECT_EQ(informations, QStringList{kSaved});
 }
 
+// The file dialogs start on the desktop; where the user has no desktop
+// folder they start where they choose, rather than offering "Desktop" as
+// the file name in its parent.
+TEST_F(OutputTest, FileDialogsStartOnAnExistingDesktopOrNowhere) {
+  const QByteArray home = qgetenv("HOME");
+  const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", dir.path().toLocal8Bit());
+  qunsetenv("XDG_CONFIG_HOME");
+  QStringList folders;
+  prompts.saveFileName = [&folders](const SaveFileQuestion& q) { return folders << q.startFolder, QString(); };
+  for (const bool desktopExists : {false, true}) {
+    SCOPED_TRACE(desktopExists);
+    if (desktopExists) ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Desktop")));
+    folders.clear();
+    ExportPages(Pages(1), prompts);
+    SavePagesPdf(Pages(1), QString(), prompts);
+    const QString expected = desktopExists ? Path(QStringLiteral("Desktop")) : QString();
+    EXPECT_EQ(folders, QStringList(2, expected));
+  }
+  qputenv("HOME", home);
+  if (!configHome.isNull()) qputenv("XDG_CONFIG_HOME", configHome);
+}
+
 TEST_F(OutputTest, ClipboardTakesTheAskedPageOnly) {
   const std::vector<Recording> pages = Pages(3);
   QClipboard* clipboard = QGuiApplication::clipboard();

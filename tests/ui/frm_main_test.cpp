@@ -493,6 +493,22 @@ TEST_F(FrmMainTest, EveryFrameOpenKeepsThePanelsWithinTheirWidth) {
   }
 }
 
+// The title is text and shows as typed: a full-width character in it must
+// look wider than its half-width twin, as the report prints it.
+TEST_F(FrmMainTest, TitleBoxShowsFullWidthCharactersAsTyped) {
+  frmMain& w = Open();
+  const QFontMetrics metrics(w.TitleBox()->Editor()->font());
+  const struct {
+    const char* full;
+    const char* half;
+  } rows[] = {{"１２３", "123"}, {"ＡＢＣ", "ABC"}, {"（ｍ）", "(m)"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.half);
+    EXPECT_GT(metrics.horizontalAdvance(QString::fromUtf8(row.full)),
+              metrics.horizontalAdvance(QString::fromUtf8(row.half)) * 3 / 2);
+  }
+}
+
 // At the smallest window a compound result with its freeboard, critical
 // line and a tip wraps its message rows; every result line stays readable: none lies
 // under the drawing, and the area scrolls to the last one.
@@ -578,4 +594,64 @@ TEST_F(FrmMainTest, StoredPlacementStaysOnTheScreen) {
     w.close();
     window.reset();
   }
+}
+
+// Keyboard alone reaches the target: Tab from the formula list lands on an
+// option (the input area itself is no stop), and Left/Right choose the
+// neighbouring option in the group's order, wrapping round, as option
+// buttons do; Up/Down stay the window's focus keys. Choosing a target hands
+// the focus to the title, as a click does.
+TEST_F(FrmMainTest, KeyboardChoosesTheTarget) {
+  frmMain& w = Open();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QButtonGroup* group = w.OptionGroup(QStringLiteral("optO_CalcType"));
+  w.List(QStringLiteral("cboSiki"))->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(group->buttons().contains(qobject_cast<QAbstractButton*>(QApplication::focusWidget())));
+
+  const struct {
+    int from;
+    Qt::Key key;
+    int chosen;  // 0 Q, 1 h, 2 I
+  } steps[] = {{1, Qt::Key_Right, 2}, {2, Qt::Key_Right, 0}, {0, Qt::Key_Left, 2}, {2, Qt::Key_Left, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.chosen);
+    group->button(step.from)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(group->button(step.from), step.key);
+    EXPECT_EQ(group->checkedId(), step.chosen);
+    EXPECT_EQ(Text(step.chosen == 0 ? "utxtO_Q" : step.chosen == 1 ? "utxtO_H" : "utxtO_I"),
+              QStringLiteral("答えを求める"));
+    EXPECT_TRUE(w.TitleBox()->Editor()->hasFocus());
+  }
+}
+
+// Enter and the arrows move through a panel taller than the window as Tab
+// does: the control that gets the focus is scrolled into view.
+TEST_F(FrmMainTest, EnterAndArrowsScrollTheFocusIntoView) {
+  frmMain& w = Open();
+  w.resize(w.minimumSize());
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const char* name : {"chkO_Syousai", "chkO_Hukudanmen", "chkO_Fb"}) w.Check(QLatin1String(name))->click();
+  QApplication::processEvents();
+  QWidget* viewport = w.InputArea()->viewport();
+  ASSERT_GT(w.InputArea()->verticalScrollBar()->maximum(), 0);
+  w.Box(QStringLiteral("utxtO_Q"))->setFocus(Qt::OtherFocusReason);
+  int inPanel = 0;
+  const struct {
+    Qt::Key key;
+    int presses;
+  } moves[] = {{Qt::Key_Return, 30}, {Qt::Key_Up, 30}, {Qt::Key_Down, 30}};
+  for (const auto& move : moves) {
+    for (int k = 0; k < move.presses; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), move.key);
+      QWidget* focus = QApplication::focusWidget();
+      if (!focus || !viewport->isAncestorOf(focus)) continue;
+      ++inPanel;
+      const QRect shown(focus->mapTo(viewport, QPoint(0, 0)), focus->size());
+      EXPECT_TRUE(viewport->rect().contains(shown)) << "key " << move.key << ", press " << k;
+    }
+  }
+  EXPECT_GT(inPanel, 40);
 }

@@ -129,6 +129,19 @@ TEST_F(PrintSettingTest, ResetFillsDefaultsButOnlyOkStores) {
   EXPECT_EQ(Stored("ValuePrintWithPrint"), QStringLiteral("0"));
 }
 
+// The dialog lays its boxes out itself: each must be given the height its
+// text needs, or the digits are cut at the bottom.
+TEST_F(PrintSettingTest, NumberBoxesAreTallEnoughForTheirText) {
+  auto d = Open();
+  d->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    u_TextBox* box = i < 4 ? d->utxtMargin(i) : d->utxtPageRowCount();
+    EXPECT_GE(box->Editor()->height(), box->Editor()->sizeHint().height());
+  }
+}
+
 TEST_F(PrintSettingTest, UnknownStoredChoicesAreDevelopmentErrorsLeftUnset) {
   store.SaveSetting(kSection, QStringLiteral("PaperSize"), QStringLiteral("A3"));
   store.SaveSetting(kSection, QStringLiteral("ImageColor"), QStringLiteral("2"));

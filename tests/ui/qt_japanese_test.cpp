@@ -1,11 +1,14 @@
 #include "ui/qt_japanese.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QFileInfo>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,4 +40,11 @@ TEST(QtJapanese, StandardButtonsAndTheTextFieldMenuAreJapanese) {
     ++entries;
   }
   EXPECT_GE(entries, 6);
+}
+
+// The type column of the file dialogs, whose text Qt's own catalogue lacks.
+TEST(QtJapanese, FileDialogsCallAFolderAFolderInJapanese) {
+  ASSERT_TRUE(InstallQtJapanese(*qApp));
+  QTemporaryDir folder;
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("フォルダ"));
 }
