@@ -207,7 +207,9 @@ TEST_F(OutputTest, FileDialogsStartOnAnExistingDesktopOrNowhere) {
   prompts.saveFileName = [&folders](const SaveFileQuestion& q) { return folders << q.startFolder, QString(); };
   for (const bool desktopExists : {false, true}) {
     SCOPED_TRACE(desktopExists);
-    if (desktopExists) ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Desktop")));
+    if (desktopExists) {
+      ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Desktop")));
+    }
     folders.clear();
     ExportPages(Pages(1), prompts);
     SavePagesPdf(Pages(1), QString(), prompts);
