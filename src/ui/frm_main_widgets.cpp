@@ -69,7 +69,7 @@ double PixelsToMm(const QWidget* widget, int pixels) {
 
 // --- MessageStrip ---
 
-MessageStrip::MessageStrip(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+MessageStrip::MessageStrip(Kind kind, QWidget* parent) : QWidget(parent) {
   QStyle* style = QApplication::style();
   switch (kind) {
     case Kind::Error:

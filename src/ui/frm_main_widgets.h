@@ -59,7 +59,6 @@ class MessageStrip : public QWidget {
   QList<Row> Rows() const;
   void UpdateHeight();
 
-  Kind kind_;
   QIcon icon_;
   QStringList lines_;
   int indentRow_ = -1;
