@@ -155,7 +155,7 @@ class frmMain : public QMainWindow {
   void SetReportDialogs(ReportDialogs dialogs) { reportDialogs_ = std::move(dialogs); }
 
  public slots:
-  // Output commands; the report issue fills them in.
+  // Output commands: print settings, preview, print, export, clipboard, PDF.
   void Command_File_PrintSetting();
   void Command_File_Preview();
   void Command_File_Print();

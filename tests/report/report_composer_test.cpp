@@ -119,7 +119,7 @@ TEST_F(ComposerTest, HeadingOnRowSeventyThreeGoesToRowTwoAndTheNextLineToRowFour
   EXPECT_EQ(views[1].Label("next")->p.y(), Y(ReportRowTopMm(4, 73)));
 }
 
-// The Part's examples of the substitutions and the markup.
+// The report format's own examples of the substitutions and the markup.
 TEST(ReportMarkupText, SubstitutionsAndTags) {
   struct Row {
     const char* in;
