@@ -267,7 +267,8 @@ void frmMain::CreateCommands() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
   help->addActions({a.helpOnline, a.helpAbout});
 
-  QToolBar* bar = addToolBar(QStringLiteral("tlbMain"));
+  auto* bar = new StillToolBar(QStringLiteral("tlbMain"), this);
+  addToolBar(bar);
   bar->setObjectName(QStringLiteral("tlbMain"));
   bar->setMovable(false);
   bar->setIconSize(QSize(20, 20));

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QTextLayout>
-#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -58,6 +58,44 @@ bool CanBreakBefore(const QString& text, qsizetype k) {
   if (prev == u' ' || prev == u'\u3000') return true;
   if (IsClosingChar(next)) return false;
   return !(IsHalfWidthWordChar(prev) && IsHalfWidthWordChar(next));
+}
+
+// Whether a style draws the same from two options: the fields every option
+// has, then those of the kind.
+bool SameLook(const QStyleOption& a, const QStyleOption& b) {
+  return a.rect == b.rect && a.state == b.state && a.direction == b.direction && a.palette == b.palette;
+}
+
+bool SameLook(const QStyleOptionSlider& a, const QStyleOptionSlider& b) {
+  return SameLook(static_cast<const QStyleOption&>(a), b) && a.subControls == b.subControls &&
+         a.activeSubControls == b.activeSubControls && a.orientation == b.orientation && a.minimum == b.minimum &&
+         a.maximum == b.maximum && a.sliderPosition == b.sliderPosition && a.sliderValue == b.sliderValue &&
+         a.singleStep == b.singleStep && a.pageStep == b.pageStep && a.upsideDown == b.upsideDown;
+}
+
+bool SameLook(const QStyleOptionToolBar& a, const QStyleOptionToolBar& b) {
+  return SameLook(static_cast<const QStyleOption&>(a), b) && a.positionOfLine == b.positionOfLine &&
+         a.positionWithinLine == b.positionWithinLine && a.toolBarArea == b.toolBarArea && a.features == b.features &&
+         a.lineWidth == b.lineWidth && a.midLineWidth == b.midLineWidth;
+}
+
+// Paints a widget from the pixmap kept of it; where the pixmap is missing,
+// of another size or pixel ratio, or was drawn for another look, draws it
+// again first, on a transparent pixmap, so that the widget's background
+// shows through wherever it would when painted directly.
+template <typename Option, typename Draw>
+void PaintKept(QWidget& widget, const Option& look, QPixmap& kept, Option& keptFor, Draw draw) {
+  const qreal ratio = widget.devicePixelRatioF();
+  const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
+  if (kept.isNull() || kept.size() != pixels || kept.devicePixelRatio() != ratio || !SameLook(keptFor, look)) {
+    kept = QPixmap(pixels);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(Qt::transparent);
+    QPainter painter(&kept);
+    draw(painter);
+    keptFor = look;
+  }
+  QPainter(&widget).drawPixmap(0, 0, kept);
 }
 
 }  // namespace
@@ -344,9 +382,51 @@ void ResultPanel::paintEvent(QPaintEvent*) {
   }
 }
 
+// --- Kept looks ---
+
+StillScrollBar::StillScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+void StillScrollBar::paintEvent(QPaintEvent* event) {
+  if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton ||
+      style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+    drawn_ = QPixmap();
+    QScrollBar::paintEvent(event);
+    return;
+  }
+  // As the bar paints itself with no part of it hovered or pressed.
+  QStyleOptionSlider look;
+  initStyleOption(&look);
+  look.subControls = QStyle::SC_All;
+  look.activeSubControls = QStyle::SC_None;
+  PaintKept(*this, look, drawn_, drawnFor_, [&](QPainter& painter) {
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &look, &painter, this);
+  });
+}
+
+StillToolBar::StillToolBar(const QString& title, QWidget* parent) : QToolBar(title, parent) {}
+
+void StillToolBar::paintEvent(QPaintEvent* event) {
+  const auto* extension = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+  if (isWindow() || (extension && extension->isVisible())) {
+    drawn_ = QPixmap();
+    QToolBar::paintEvent(event);
+    return;
+  }
+  // The bar's panel and its handle, as the bar paints them docked.
+  QStyleOptionToolBar look;
+  initStyleOption(&look);
+  PaintKept(*this, look, drawn_, drawnFor_, [&](QPainter& painter) {
+    style()->drawControl(QStyle::CE_ToolBar, &look, &painter, this);
+    QStyleOptionToolBar handle = look;
+    handle.rect = style()->subElementRect(QStyle::SE_ToolBarHandle, &look, this);
+    if (handle.rect.isValid()) style()->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &handle, &painter, this);
+  });
+}
+
 // --- Scroll areas ---
 
 WheelFirstScrollArea::WheelFirstScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setVerticalScrollBar(new StillScrollBar(Qt::Vertical, this));
   verticalScrollBar()->installEventFilter(this);
 }
 

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyleOption>
+#include <QToolBar>
 #include <QWidget>
 #include <functional>
 
@@ -133,6 +136,41 @@ class ResultPanel : public QWidget {
  private:
   QList<ResultLine> lines_;
   SectionPicture* picImage_;
+};
+
+// A scroll bar that keeps its painted look as a pixmap while nothing it
+// shows changes. The style strokes its outline a pixel at a time, and the
+// raster engine hands fills of that many pixels to its thread pool: painting
+// the unchanged bar again on every repaint of the window costs more than
+// the rest of a keystroke's result. The kept look serves only while the
+// pointer is neither over the bar nor pressed, where the style's hover and
+// pressed states (which the bar keeps to itself) cannot show.
+class StillScrollBar : public QScrollBar {
+ public:
+  explicit StillScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QStyleOptionSlider drawnFor_;
+  QPixmap drawn_;
+};
+
+// The window's toolbar, its own background (the buttons paint themselves)
+// kept as a pixmap for the same reason while its size, palette and state
+// stay as they were. Floating, or with its extension menu shown, it paints
+// as usual.
+class StillToolBar : public QToolBar {
+ public:
+  explicit StillToolBar(const QString& title, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QStyleOptionToolBar drawnFor_;
+  QPixmap drawn_;
 };
 
 // A scroll area that offers every wheel step over its content or its scroll

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -33,12 +34,13 @@ struct Inputs {
 };
 
 // A step of the user's: keys typed at the end of the discharge box (a
-// backspace as '\b'), or the window's width or height changed to this many
-// pixels.
+// backspace as '\b'), the window's width or height changed to this many
+// pixels, or the input panels scrolled to this many pixels from their top.
 struct Step {
   const char* keys = "";
   int width = 0;
   int height = 0;
+  int scroll = -1;
 };
 
 struct Case {
@@ -80,12 +82,15 @@ class Window {
       window_.resize(step.width != 0 ? step.width : window_.width(), step.height != 0 ? step.height : window_.height());
       QApplication::processEvents();
     }
+    if (step.scroll >= 0) ScrollInputs(step.scroll);
     for (const char* key = step.keys; *key; ++key) {
       if (*key == '\b') QTest::keyClick(editor_, Qt::Key_Backspace);
       else QTest::keyClick(editor_, *key);
     }
   }
 
+  void ScrollInputs(int pixels) { window_.Panels().verticalScrollBar()->setValue(pixels); }
+  int InputsScroll() const { return window_.Panels().verticalScrollBar()->value(); }
   QString Discharge() const { return editor_->text(); }
   frmMain& Main() { return window_; }
 
@@ -172,6 +177,11 @@ const std::vector<Case> kCases = {
     {"closed box typed", kBox, {{"\b3"}, {"5"}, {"", 720}, {"\b"}}},
     {"closed box taller after an error", kBox, {{"\b"}, {"", 0, 760}, {"3"}}},
     {"surveyed typed", kSurveyed, {{"5"}, {"\b"}, {"", 0, 740}, {"\b9"}}},
+    // The scroll bars of a short window: the result area's comes and goes,
+    // both change their range, and the input panels' moves.
+    {"compound shorter, scrolled and taller", kCompound,
+     {{"5", 0, 480}, {"", 0, 0, 80}, {"\b"}, {"", 0, 0, 20}, {"", 0, 620}, {"2"}}},
+    {"surveyed shorter and scrolled", kSurveyed, {{"", 0, 460}, {"", 0, 0, 120}, {"5"}, {"", 0, 520}}},
 };
 
 TEST(FrmMainRepaintTest, WindowAfterEditsMatchesAFreshWindow) {
@@ -189,6 +199,7 @@ TEST(FrmMainRepaintTest, WindowAfterEditsMatchesAFreshWindow) {
       edited.Pixels();
     }
     Window fresh(c.inputs, edited.Discharge(), edited.Main().size());
+    fresh.ScrollInputs(edited.InputsScroll());
     ASSERT_EQ(fresh.Main().size(), edited.Main().size());
     EXPECT_EQ(fresh.Main().ResultsShown(), edited.Main().ResultsShown());
     EXPECT_EQ(DifferingPixels(edited.Pixels(), fresh.Pixels()), 0) << "discharge " << edited.Discharge().toStdString();
