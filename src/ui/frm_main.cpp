@@ -387,26 +387,39 @@ void frmMain::FocusTitle() {
 
 void frmMain::ResetResult(bool rerun) {
   if (resetBusy_) return;
+  // With automatic calculation the run that follows clears everything
+  // itself before it runs.
+  if (rerun && session_->AutoCalc()) {
+    RunCalc(false);
+    return;
+  }
+  ClearResults(true);
+  if (rerun) picAnser_->Picture()->SetMode(SectionPicture::Mode::Sketch);
+}
+
+void frmMain::ClearResults(bool messages) {
   resetBusy_ = true;
   picAnser_->Clear();
   picAnser_->Picture()->SetMode(SectionPicture::Mode::Empty);
   session_->Invalidate();
   // The messages belong to the results: a critical value offered for
   // "入力へ反映" must not outlive the inputs it was computed from.
-  picRunError_->Clear();
-  picRunTip_->Clear();
-  picRunInfo_->Clear();
-  cmdGenkaiToInput_->hide();
-  cmdGenkaiToInput_->setProperty("row", -1);
+  if (messages) ClearMessages();
   // A solved value no longer belongs to the inputs: the target shows the
   // placeholder again.
   for (const QString& name : TargetBoxesToReset(CurrentSection(), BuildPanelModel()))
     picCalc_->Box(name)->SetTextQuietly(kAnswerPlaceholder);
   // The depth below the level is a run's answer too.
   if (QLabel* depth = picCalc_->Label(kSurveyDepthLabel)) depth->clear();
-  if (rerun) picAnser_->Picture()->SetMode(SectionPicture::Mode::Sketch);
   resetBusy_ = false;
-  if (rerun && session_->AutoCalc()) RunCalc(false);
+}
+
+void frmMain::ClearMessages() {
+  picRunError_->Clear();
+  picRunTip_->Clear();
+  picRunInfo_->Clear();
+  cmdGenkaiToInput_->hide();
+  cmdGenkaiToInput_->setProperty("row", -1);
 }
 
 void frmMain::ApplyWrites(const RunOutcome& outcome) {
@@ -421,7 +434,11 @@ void frmMain::ApplyWrites(const RunOutcome& outcome) {
 
 void frmMain::RunCalc(bool explicitRun) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ResetResult(false);
+  // The messages of the last run stay until this run's replace them, where
+  // no one sees them in between: hiding and showing the strips again costs
+  // a layout of the window each. Before the events of an explicit run and
+  // before a message box they go.
+  if (!resetBusy_) ClearResults(explicitRun);
   if (explicitRun) {
     // The box being edited finishes first: its leaving handlers copy or
     // normalise its value.
@@ -429,24 +446,24 @@ void frmMain::RunCalc(bool explicitRun) {
     QCoreApplication::processEvents();
   }
   const RunCalcResult run = session_->Run(explicitRun, CurrentSection(), BuildPanelModel());
+  if (!run.outcome.alerts.errorBoxes.isEmpty() || (!run.resultsShown && !run.messageBoxError.isEmpty())) ClearMessages();
   GiveRunAlerts(run.outcome.alerts, Prompts());
   ApplyWrites(run.outcome);
 
-  picRunError_->Clear();
-  picRunTip_->Clear();
-  picRunInfo_->Clear();
-  cmdGenkaiToInput_->hide();
-  cmdGenkaiToInput_->setProperty("row", -1);
   if (run.resultsShown) {
+    picRunError_->Clear();
     picRunTip_->SetLines(run.tipStrip);
-    picRunInfo_->SetLines(run.infoStrip);
     cmdGenkaiToInput_->setProperty("row", run.criticalButtonRow);
+    // The row's indent comes with the lines, so that the strip cuts its
+    // rows once.
+    picRunInfo_->SetLines(run.infoStrip, CriticalRowIndent());
     cmdGenkaiToInput_->setVisible(run.criticalButtonRow >= 0);
     picAnser_->SetLines(run.outcome.lines);
     ArrangeResultArea();
     picAnser_->Picture()->SetMode(SectionPicture::Mode::Result);
   } else {
     if (!run.messageBoxError.isEmpty()) Prompts().Error(run.messageBoxError);
+    ClearMessages();
     picRunError_->SetLines(run.errorStrip);
     ArrangeResultArea();
     picAnser_->Picture()->SetMode(SectionPicture::Mode::Sketch);
@@ -454,6 +471,13 @@ void frmMain::RunCalc(bool explicitRun) {
   }
   if (explicitRun) FocusTitle();
   QApplication::restoreOverrideCursor();
+}
+
+std::pair<int, int> frmMain::CriticalRowIndent() {
+  const int row = cmdGenkaiToInput_->property("row").toInt();
+  if (row < 0) return {-1, 0};
+  cmdGenkaiToInput_->adjustSize();
+  return {row, cmdGenkaiToInput_->width() + Px(100)};
 }
 
 void frmMain::ArrangeResultArea() {

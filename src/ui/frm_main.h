@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -213,6 +214,13 @@ class frmMain : public QMainWindow {
   void CalcReset_InValueChange();
   void SetStatusText(const QString& text);
   void ArrangeResultArea();
+  // Clears what a run shows (its messages too when messages) and marks the
+  // results invalid.
+  void ClearResults(bool messages);
+  void ClearMessages();
+  // The row of the info strip that the "入力へ反映" button stands on and the
+  // room the button takes at its start ({-1, 0} without the button).
+  std::pair<int, int> CriticalRowIndent();
   // Start-up pieces, in the order the constructor calls them.
   void CreateCommands();
   void CreateCentralArea();

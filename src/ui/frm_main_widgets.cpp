@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "graphics/recording.h"
 #include "ui/input_hints.h"
@@ -145,6 +146,12 @@ void MessageStrip::SetLines(const QStringList& lines) {
   UpdateHeight();
 }
 
+void MessageStrip::SetLines(const QStringList& lines, std::pair<int, int> rowIndent) {
+  lines_ = lines;
+  std::tie(indentRow_, indent_) = rowIndent;
+  UpdateHeight();
+}
+
 void MessageStrip::UpdateHeight() {
   const int rows = static_cast<int>(Rows().size());
   const int height = rows == 0 ? 0 : TwipsToPixels(this, kRowPitch * rows + kStripMargin);
@@ -188,7 +195,8 @@ QList<MessageStrip::Row> MessageStrip::CutRows() const {
   for (int i = 0; i < lines_.size(); ++i) {
     const int indent = i == indentRow_ ? indent_ : 0;
     const int room = width() - TextLeft() - indent - TwipsToPixels(this, 100);
-    const QList<qreal> ends = CharacterEnds(lines_[i]);
+    // Laid out only for a message longer than its row.
+    QList<qreal> ends;
     QString rest = lines_[i];
     qsizetype done = 0;  // characters of the message in the rows before
     while (room > narrowest && fm.horizontalAdvance(rest) > room) {
@@ -197,6 +205,7 @@ QList<MessageStrip::Row> MessageStrip::CutRows() const {
       // the start itself decides, and as a longer start is never narrower,
       // the starts one character longer or shorter show where it ends.
       const auto fits = [&](qsizetype k) { return fm.horizontalAdvance(rest.left(k)) <= room; };
+      if (ends.isEmpty()) ends = CharacterEnds(lines_[i]);
       const qreal limit = ends[done] + room;
       const auto guess = std::upper_bound(ends.begin() + done, ends.end(), limit) - ends.begin() - 1 - done;
       qsizetype n = std::clamp<qsizetype>(guess, 1, rest.size() - 1);

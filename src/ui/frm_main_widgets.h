@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "runs/run_outcome.h"
 
@@ -36,6 +37,8 @@ class MessageStrip : public QWidget {
   MessageStrip(Kind kind, QWidget* parent = nullptr);
 
   void SetLines(const QStringList& lines);
+  // The lines with the indent of one row (as SetRowIndent), cut once.
+  void SetLines(const QStringList& lines, std::pair<int, int> rowIndent);
   const QStringList& Lines() const { return lines_; }
   void Clear() { SetLines({}); }
   // Top of the first row of message i (from 0) in pixels; the "入力へ反映"
