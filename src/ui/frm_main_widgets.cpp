@@ -298,7 +298,9 @@ void MessageStrip::paintEvent(QPaintEvent*) {
 
 SectionPicture::SectionPicture(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("picImage"));
-  setAutoFillBackground(true);
+  // It paints every pixel itself: the drawing's pixmap starts as the
+  // background, so filling the background first would paint it twice.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
@@ -317,7 +319,10 @@ void SectionPicture::SetMode(Mode mode) {
 }
 
 void SectionPicture::paintEvent(QPaintEvent*) {
-  if (mode_ == Mode::Empty || !paint_) return;
+  if (mode_ == Mode::Empty || !paint_) {
+    QPainter(this).fillRect(rect(), palette().window());
+    return;
+  }
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size()) * ratio).toSize();
   if (drawn_.size() != pixels || drawn_.devicePixelRatio() != ratio) {

@@ -430,6 +430,8 @@ QWidget* InputPanels::CreateSurveyTable(QWidget* owner) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(Px(60));
   surveyTable_ = new SurveyTable(block);
+  surveyTable_->setVerticalScrollBar(new StillScrollBar(Qt::Vertical, surveyTable_));
+  surveyTable_->setHorizontalScrollBar(new StillScrollBar(Qt::Horizontal, surveyTable_));
   surveyTable_->setFixedHeight(Px(3600));
   layout->addWidget(surveyTable_);
   connect(surveyTable_, &SurveyTable::edited, this, [this] {

@@ -19,6 +19,7 @@
 #include "runs/field_table.h"
 #include "ui/frm_main.h"
 #include "ui/input_panels.h"
+#include "ui/survey_table.h"
 #include "ui/u_textbox.h"
 
 namespace {
@@ -35,12 +36,14 @@ struct Inputs {
 
 // A step of the user's: keys typed at the end of the discharge box (a
 // backspace as '\b'), the window's width or height changed to this many
-// pixels, or the input panels scrolled to this many pixels from their top.
+// pixels, or the input panels or the points table scrolled to this many
+// pixels (rows for the table) from their top.
 struct Step {
   const char* keys = "";
   int width = 0;
   int height = 0;
   int scroll = -1;
+  int tableScroll = -1;
 };
 
 struct Case {
@@ -83,6 +86,7 @@ class Window {
       QApplication::processEvents();
     }
     if (step.scroll >= 0) ScrollInputs(step.scroll);
+    if (step.tableScroll >= 0) ScrollTable(step.tableScroll);
     for (const char* key = step.keys; *key; ++key) {
       if (*key == '\b') QTest::keyClick(editor_, Qt::Key_Backspace);
       else QTest::keyClick(editor_, *key);
@@ -91,6 +95,12 @@ class Window {
 
   void ScrollInputs(int pixels) { window_.Panels().verticalScrollBar()->setValue(pixels); }
   int InputsScroll() const { return window_.Panels().verticalScrollBar()->value(); }
+  void ScrollTable(int rows) {
+    // The table sets its scroll range once it has laid its rows out.
+    QApplication::processEvents();
+    window_.Panels().SurveyPoints()->verticalScrollBar()->setValue(rows);
+  }
+  int TableScroll() const { return window_.Panels().SurveyPoints()->verticalScrollBar()->value(); }
   QString Discharge() const { return editor_->text(); }
   frmMain& Main() { return window_; }
 
@@ -158,6 +168,17 @@ const Inputs kSurveyed{SectionType::Surveyed, "utxtS_Q",
                        {{"0", "10", "0.04"}, {"4", "8.5", "0.04"}, {"8", "8.2", "0.03"}, {"10", "6.1", "0.03"},
                         {"14", "5.8", "0.03"}, {"17", "6.4", "0.04"}, {"20", "8.4", "0.04"}, {"24", "10", "0.04"}}};
 
+// A river bed surveyed at more points than the table shows at once.
+QList<QStringList> ManyPoints() {
+  QList<QStringList> points;
+  for (int i = 0; i < 30; ++i) {
+    const double bed = 4.0 + 0.02 * (i - 15) * (i - 15) + 0.1 * (i % 3);
+    points.append({QString::number(2 * i), QString::number(bed, 'f', 2), i < 8 || i > 22 ? "0.04" : "0.03"});
+  }
+  return points;
+}
+const Inputs kRiver{SectionType::Surveyed, "utxtS_Q", {{"utxtS_I", "1000"}}, {{"optS_CalcType", 1}}, {}, ManyPoints()};
+
 // Each case starts from a discharge of "6" (a result) and ends where its
 // steps leave the box; a new width makes the message strips cut their rows
 // anew, also when nothing is typed after it; a new height gives the drawing
@@ -182,6 +203,7 @@ const std::vector<Case> kCases = {
     {"compound shorter, scrolled and taller", kCompound,
      {{"5", 0, 480}, {"", 0, 0, 80}, {"\b"}, {"", 0, 0, 20}, {"", 0, 620}, {"2"}}},
     {"surveyed shorter and scrolled", kSurveyed, {{"", 0, 460}, {"", 0, 0, 120}, {"5"}, {"", 0, 520}}},
+    {"river's table scrolled", kRiver, {{"5"}, {"", 0, 0, -1, 12}, {"\b"}, {"", 0, 0, -1, 4}}},
 };
 
 TEST(FrmMainRepaintTest, WindowAfterEditsMatchesAFreshWindow) {
@@ -200,6 +222,7 @@ TEST(FrmMainRepaintTest, WindowAfterEditsMatchesAFreshWindow) {
     }
     Window fresh(c.inputs, edited.Discharge(), edited.Main().size());
     fresh.ScrollInputs(edited.InputsScroll());
+    fresh.ScrollTable(edited.TableScroll());
     ASSERT_EQ(fresh.Main().size(), edited.Main().size());
     EXPECT_EQ(fresh.Main().ResultsShown(), edited.Main().ResultsShown());
     EXPECT_EQ(DifferingPixels(edited.Pixels(), fresh.Pixels()), 0) << "discharge " << edited.Discharge().toStdString();
