@@ -83,9 +83,13 @@ bool SameLook(const QStyleOptionToolBar& a, const QStyleOptionToolBar& b) {
 // Paints a widget from the pixmap kept of it; where the pixmap is missing,
 // of another size or pixel ratio, or was drawn for another look, draws it
 // again first, on a transparent pixmap, so that the widget's background
-// shows through wherever it would when painted directly.
+// shows through wherever it would when painted directly. The pixmap is
+// copied clipped to a rectangle of the region to repaint at a time: to a
+// region of several rectangles (a toolbar between its buttons) the raster
+// engine blends it span by span, and hands so many spans to its thread pool.
 template <typename Option, typename Draw>
-void PaintKept(QWidget& widget, const Option& look, QPixmap& kept, Option& keptFor, Draw draw) {
+void PaintKept(QWidget& widget, const QRegion& region, const Option& look, QPixmap& kept, Option& keptFor,
+               Draw draw) {
   const qreal ratio = widget.devicePixelRatioF();
   const QSize pixels = (QSizeF(widget.size()) * ratio).toSize();
   if (kept.isNull() || kept.size() != pixels || kept.devicePixelRatio() != ratio || !SameLook(keptFor, look)) {
@@ -96,7 +100,11 @@ void PaintKept(QWidget& widget, const Option& look, QPixmap& kept, Option& keptF
     draw(painter);
     keptFor = look;
   }
-  QPainter(&widget).drawPixmap(0, 0, kept);
+  QPainter painter(&widget);
+  for (const QRect& part : region) {
+    painter.setClipRect(part);
+    painter.drawPixmap(0, 0, kept);
+  }
 }
 
 }  // namespace
@@ -412,7 +420,7 @@ void StillScrollBar::paintEvent(QPaintEvent* event) {
   initStyleOption(&look);
   look.subControls = QStyle::SC_All;
   look.activeSubControls = QStyle::SC_None;
-  PaintKept(*this, look, drawn_, drawnFor_, [&](QPainter& painter) {
+  PaintKept(*this, event->region(), look, drawn_, drawnFor_, [&](QPainter& painter) {
     style()->drawComplexControl(QStyle::CC_ScrollBar, &look, &painter, this);
   });
 }
@@ -429,7 +437,7 @@ void StillToolBar::paintEvent(QPaintEvent* event) {
   // The bar's panel and its handle, as the bar paints them docked.
   QStyleOptionToolBar look;
   initStyleOption(&look);
-  PaintKept(*this, look, drawn_, drawnFor_, [&](QPainter& painter) {
+  PaintKept(*this, event->region(), look, drawn_, drawnFor_, [&](QPainter& painter) {
     style()->drawControl(QStyle::CE_ToolBar, &look, &painter, this);
     QStyleOptionToolBar handle = look;
     handle.rect = style()->subElementRect(QStyle::SE_ToolBarHandle, &look, this);
