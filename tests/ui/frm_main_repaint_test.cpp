@@ -21,6 +21,7 @@
 #include "ui/input_panels.h"
 #include "ui/survey_table.h"
 #include "ui/u_textbox.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -121,15 +122,6 @@ class Window {
   frmMain window_;
   QLineEdit* editor_ = nullptr;
 };
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return -1;
-  int differing = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
-  }
-  return differing;
-}
 
 const Inputs kCompound{SectionType::Open, "utxtO_Q",
                        {{"utxtO_I", "1000"}, {"utxtO_Na_1", "0.015"}, {"utxtO_Ma_1", "0"}, {"utxtO_Ba", "2"},

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -16,6 +17,16 @@
 #include "ui/frm_main.h"
 #include "ui/input_panels.h"
 #include "ui/u_textbox.h"
+
+// How many pixels of two images differ (-1 when their sizes do).
+inline int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return differing;
+}
 
 // A wheel step (delta in eighths of a degree, negative towards the user) as
 // the window system delivers it: to the widget under the point (in the
