@@ -106,7 +106,7 @@ frmMain::frmMain(SettingsStore& store, UserPrompts* prompts, QWidget* parent)
   SetCalctype(0);
   // Every control reports its changes as one signal, whoever makes them.
   picCalc_->ConnectInputChanges();
-  connect(picCalc_, &InputPanels::inputChanged, this, &frmMain::inputChanged);
+  connect(picCalc_, &InputPanels::inputChanged, this, &frmMain::ReportInputChange);
   connect(icboDanmenType_, &QComboBox::currentIndexChanged, this, &frmMain::inputChanged);
   files_->Start();
   qApp->installEventFilter(this);
@@ -432,8 +432,17 @@ void frmMain::ApplyWrites(const RunOutcome& outcome) {
   }
 }
 
+void frmMain::ReportInputChange() {
+  if (runsWriting_ > 0) changeHeld_ = true;
+  else emit inputChanged();
+}
+
 void frmMain::RunCalc(bool explicitRun) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The run's placeholders and answers in its target boxes are reported as
+  // one change when it ends, not one each: every report has the inputs read
+  // and compared with the saved file.
+  ++runsWriting_;
   // The messages of the last run stay until this run's replace them, where
   // no one sees them in between: hiding and showing the strips again costs
   // a layout of the window each. Before the events of an explicit run and
@@ -470,6 +479,10 @@ void frmMain::RunCalc(bool explicitRun) {
     picAnser_->Clear();
   }
   if (explicitRun) FocusTitle();
+  if (--runsWriting_ == 0 && changeHeld_) {
+    changeHeld_ = false;
+    emit inputChanged();
+  }
   QApplication::restoreOverrideCursor();
 }
 

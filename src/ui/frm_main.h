@@ -142,7 +142,8 @@ class frmMain : public QMainWindow {
   void SetReportPagesSource(ReportPagesSource source) { reportPages_ = std::move(source); }
 
  signals:
-  // Any input control changed, by the user or by the program.
+  // Any input control changed, by the user or by the program; the changes
+  // a run makes (its answers in its target boxes) once, when it ends.
   void inputChanged();
 
  public slots:
@@ -218,6 +219,11 @@ class frmMain : public QMainWindow {
   // results invalid.
   void ClearResults(bool messages);
   void ClearMessages();
+  // Passes an input change on as inputChanged, or holds it while a run
+  // writes.
+  void ReportInputChange();
+  int runsWriting_ = 0;
+  bool changeHeld_ = false;
   // The row of the info strip that the "入力へ反映" button stands on and the
   // room the button takes at its start ({-1, 0} without the button).
   std::pair<int, int> CriticalRowIndent();

@@ -283,6 +283,38 @@ TEST_F(CalcFileTest, AnEditedPointMarksTheSavedCalculationChanged) {
   EXPECT_TRUE(w.windowTitle().startsWith(u'*'));
 }
 
+// The change mark follows the inputs alone: the answers runs write into
+// their target boxes, by hand or automatically after each edit, change no
+// file, and typing a box back to its saved text clears the mark again.
+TEST_F(CalcFileTest, RunsWritingTheirAnswersLeaveTheChangeMarkToTheInputs) {
+  frmMain& w = Start();
+  FillOpenChannel();
+  SaveAs(Path("run.rillo3"));
+  ASSERT_FALSE(Files().IsModified());
+  const struct {
+    const char* name;
+    bool automatic;
+    const char* discharge;  // typed before the run; nullptr: nothing typed
+    bool modified;
+  } rows[] = {
+      {"run by hand on the saved inputs", false, nullptr, false},
+      {"automatic run after an edit", true, "2.6", true},
+      {"automatic run after typing the saved text back", true, "2.5", false},
+      {"run by hand after an edit", false, "3", true},
+      {"run by hand after typing the saved text back", false, "2.5", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetAutoCalc(row.automatic);
+    if (row.discharge) Type("utxtO_Q", row.discharge);
+    if (!row.automatic) Action(QStringLiteral("mnuRun_Calc"))->trigger();
+    ASSERT_TRUE(w.ResultsShown());
+    EXPECT_FALSE(Text("utxtO_H").isEmpty());
+    EXPECT_EQ(Files().IsModified(), row.modified);
+    EXPECT_EQ(w.windowTitle().startsWith(u'*'), row.modified);
+  }
+}
+
 // A request written by a script, without the keys of a saved file, opens
 // too; the README's worked case gives h = 1.000 m.
 TEST_F(CalcFileTest, RequestWrittenByAScriptOpens) {
