@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <iterator>
 
 #include "engine/rounding.h"
@@ -599,26 +600,49 @@ void InputPanels::ApplyInitialStates() {
 
 // --- Model ---
 
+namespace {
+
+// The controls of a kind in the order of their names, kept from call to call
+// (the controls are made once): the model's maps keep that order, and
+// filled in it each entry goes at their end without a search.
+template <typename Control>
+const QList<std::pair<QString, Control*>>& InNameOrder(const QHash<QString, Control*>& controls,
+                                                     QList<std::pair<QString, Control*>>& sorted) {
+  if (sorted.size() != controls.size()) {
+    sorted.clear();
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it) sorted.append({it.key(), it.value()});
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  return sorted;
+}
+
+template <typename T>
+void Append(QMap<QString, T>& map, const QString& key, const T& value) {
+  map.insert(map.cend(), key, value);
+}
+
+}  // namespace
+
 PanelModel InputPanels::BuildPanelModel() const {
   PanelModel model;
-  for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) {
-    model.texts.insert(it.key(), it.value()->Text());
-    model.rightSubtexts.insert(it.key(), it.value()->Subtext_Right());
-    if (!it.value()->isEnabled()) model.enabled.insert(it.key(), false);
+  for (const auto& [name, box] : InNameOrder(boxes_, sorted_.boxes)) {
+    Append(model.texts, name, box->Text());
+    Append(model.rightSubtexts, name, box->Subtext_Right());
+    if (!box->isEnabled()) Append(model.enabled, name, false);
   }
   for (const EchoLabelField& echo : EchoLabelFields())
     if (const QLabel* label = labels_.value(echo.name)) model.texts.insert(echo.name, label->text());
-  for (auto it = checks_.cbegin(); it != checks_.cend(); ++it) {
-    model.checks.insert(it.key(), it.value()->isChecked());
-    if (!it.value()->isEnabled()) model.enabled.insert(it.key(), false);
+  for (const auto& [name, check] : InNameOrder(checks_, sorted_.checks)) {
+    Append(model.checks, name, check->isChecked());
+    if (!check->isEnabled()) model.enabled.insert(name, false);
   }
-  for (auto it = lists_.cbegin(); it != lists_.cend(); ++it) {
-    model.lists.insert(it.key(), it.value()->currentIndex());
-    model.listTexts.insert(it.key(), it.value()->currentText());
-    if (!it.value()->isEnabled()) model.enabled.insert(it.key(), false);
+  for (const auto& [name, list] : InNameOrder(lists_, sorted_.lists)) {
+    Append(model.lists, name, list->currentIndex());
+    Append(model.listTexts, name, list->currentText());
+    if (!list->isEnabled()) model.enabled.insert(name, false);
   }
-  for (auto it = optionGroups_.cbegin(); it != optionGroups_.cend(); ++it)
-    model.options.insert(it.key(), it.value()->checkedId());
+  for (const auto& [name, group] : InNameOrder(optionGroups_, sorted_.optionGroups))
+    Append(model.options, name, group->checkedId());
   model.tables.insert(kSurveyPointsTable, surveyTable_->Rows());
   return model;
 }

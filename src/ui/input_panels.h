@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <optional>
+#include <utility>
 #include <QScrollArea>
 
 #include "runs/field_table.h"
@@ -144,6 +145,14 @@ class InputPanels : public WheelFirstScrollArea {
   QHash<QString, QComboBox*> lists_;
   QHash<QString, QLabel*> labels_;
   QHash<QString, QButtonGroup*> optionGroups_;
+  // The same in the order of their names, as BuildPanelModel reads them.
+  struct NameOrder {
+    QList<std::pair<QString, u_TextBox*>> boxes;
+    QList<std::pair<QString, QCheckBox*>> checks;
+    QList<std::pair<QString, QComboBox*>> lists;
+    QList<std::pair<QString, QButtonGroup*>> optionGroups;
+  };
+  mutable NameOrder sorted_;
   // Per-part groups ("粗度係数 n" with its parts), keyed by the first box.
   struct BoxGroup {
     QLabel* label = nullptr;
