@@ -883,13 +883,11 @@ BatchResult RunBatch(const BatchLines& read, const BatchWrite& write, const Batc
       if (claimOne()) continue;
       sleeping.fetch_add(1);
       const unsigned seen = wake.load();
-      const bool more = claimOne();
-      if (!more && finished.load() && claimed.load() >= published.load()) {
-        sleeping.fetch_sub(1);
-        return;
-      }
-      if (!more) wake.wait(seen);
+      const bool none = claimed.load() >= published.load();
+      const bool ended = finished.load();
+      if (none && !ended) wake.wait(seen);
       sleeping.fetch_sub(1);
+      if (none && ended) return;
     }
   };
 
