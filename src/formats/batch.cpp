@@ -778,20 +778,30 @@ BatchFormat BatchFormatOf(const QString& path) {
 qsizetype BatchWindow(int threads) { return std::max(threads, 1) * kBatchWindowPerThread; }
 
 BatchLines FileLines(std::FILE* file) {
-  // fgets stops at a line feed without waiting for more; the filler shows
-  // where it stopped even when the line holds a zero byte.
-  return [file, buffer = std::vector<char>(4096)](QByteArray& line) mutable {
+  // fgets stops at a line feed without waiting for more. It writes over the
+  // buffer from its start and ends with a zero byte; the rest of the buffer
+  // is kept filled with a byte fgets cannot leave behind there, so that the
+  // first line feed is the one just read and, without one, the last zero
+  // byte is its end, even when the line holds zero bytes itself. Only what
+  // was read is filled again, so a short line costs little.
+  return [file, buffer = std::vector<char>(4096, '\x01')](QByteArray& line) mutable {
     line.clear();
     for (;;) {
-      std::fill(buffer.begin(), buffer.end(), '\x01');
       if (!std::fgets(buffer.data(), int(buffer.size()), file)) return !line.isEmpty();
-      qsizetype n = qsizetype(buffer.size()) - 1;
-      while (n > 0 && buffer[n] != '\0') --n;
+      const auto feed = std::find(buffer.begin(), buffer.end(), '\n');
+      qsizetype n = 0;
+      if (feed != buffer.end()) {
+        n = feed - buffer.begin() + 1;
+      } else {
+        n = qsizetype(buffer.size()) - 1;
+        while (n > 0 && buffer[n] != '\0') --n;
+      }
       // Beyond the longest request a line is only read to its end: it is
       // refused whatever its length, and an endless one (/dev/zero) must not
       // fill the memory.
       if (line.size() <= kMaxRequestBytes) line.append(buffer.data(), n);
-      if (n > 0 && buffer[n - 1] == '\n') return true;
+      std::fill(buffer.begin(), buffer.begin() + std::min(n + 1, qsizetype(buffer.size())), '\x01');
+      if (feed != buffer.end()) return true;
     }
   };
 }
@@ -816,18 +826,44 @@ BatchResult RunBatch(const BatchLines& read, const BatchWrite& write, const Batc
   const qsizetype capacity = BatchWindow(threads);
   std::vector<Slot> ring(static_cast<size_t>(capacity));
 
-  // The reader (this thread) fills the window in input order, workers claim
-  // requests one by one with one atomic step, and the writer thread takes
-  // the answers in order as they are done. Nothing else is shared; a thread
-  // with nothing to do sleeps on an atomic.
+  // This thread reads: it fills the window in input order and, when the
+  // window is full, runs requests itself. Every thread claims requests one
+  // by one with one atomic step, and the thread that finds the output free
+  // after an answer writes every answer then in order. No thread only
+  // hands work to others: the switching between threads would cost more
+  // than the reading and writing themselves.
   std::atomic<qsizetype> published{0}, claimed{0}, written{0};
-  std::atomic<bool> finished{false}, failed{false};
+  std::atomic<bool> finished{false}, failed{false}, writing{false};
+  // Threads asleep for want of work, and what wakes them. Waking is a
+  // system call: it is made only when one sleeps (both counts sequentially
+  // consistent, so that a thread about to sleep sees the request published
+  // just before or is woken by it).
   std::atomic<unsigned> wake{0};
-  // Answers done, for the writer to sleep on.
-  std::atomic<unsigned> answered{0};
-  const auto notify = [&wake] {
-    wake.fetch_add(1, std::memory_order_release);
+  std::atomic<int> sleeping{0};
+  const auto notify = [&] {
+    if (sleeping.load() == 0) return;
+    wake.fetch_add(1);
     wake.notify_all();
+  };
+  // Whoever takes the output writes the answers that are in order. One that
+  // finds it taken leaves its answer to the one writing and looks again
+  // once it is free, so an answer done meanwhile is never left behind (the
+  // steps are sequentially consistent for that).
+  const auto writeReady = [&] {
+    const auto nextDone = [&](qsizetype n) {
+      return n < published.load() && ring[static_cast<size_t>(n % capacity)].done.load();
+    };
+    while (nextDone(written.load()) && !writing.exchange(true)) {
+      qsizetype n = written.load();
+      const qsizetype from = n;
+      for (; nextDone(n); ++n) writer.Add(ring[static_cast<size_t>(n % capacity)].item, result);
+      if (n > from) {
+        if (!failed.load() && (stopAsked() || !writer.Flush())) failed.store(true);
+        written.store(n);
+        written.notify_all();
+      }
+      writing.store(false);
+    }
   };
   const auto claimOne = [&] {
     qsizetype n = claimed.load(std::memory_order_relaxed);
@@ -835,70 +871,37 @@ BatchResult RunBatch(const BatchLines& read, const BatchWrite& write, const Batc
       if (!claimed.compare_exchange_weak(n, n + 1, std::memory_order_relaxed)) continue;
       Slot& slot = ring[static_cast<size_t>(n % capacity)];
       if (!stopAsked()) runItem(slot.item, header, options);
-      slot.done.store(true, std::memory_order_release);
-      // Waking the writer is a system call: it is woken every 16 answers,
-      // and by a worker about to run out of work, so that the answers of a
-      // slow input still go out at once and the last answer always wakes it.
-      const unsigned count = answered.fetch_add(1, std::memory_order_acq_rel) + 1;
-      if (count % 16 == 0 || claimed.load(std::memory_order_acquire) >= published.load(std::memory_order_acquire))
-        answered.notify_all();
+      slot.done.store(true);
+      writeReady();
       return true;
     }
     return false;
   };
-  // Sleeps until the reader publishes more; false once it has finished
-  // and everything below `upTo` is published.
-  const auto awaitMore = [&](qsizetype upTo) {
-    const unsigned seen = wake.load(std::memory_order_acquire);
-    if (upTo < published.load(std::memory_order_acquire)) return true;
-    if (finished.load(std::memory_order_acquire)) return upTo < published.load(std::memory_order_acquire);
-    wake.wait(seen, std::memory_order_acquire);
-    return true;
-  };
   const auto work = [&] {
     LeaveInterruptToOtherThreads();
-    while (claimOne() || awaitMore(claimed.load(std::memory_order_relaxed))) {
-    }
-  };
-  const auto writeAnswers = [&] {
-    LeaveInterruptToOtherThreads();
-    qsizetype n = 0;
-    while (awaitMore(n)) {
-      const qsizetype end = published.load(std::memory_order_acquire);
-      if (n >= end) continue;
-      const Slot& next = ring[static_cast<size_t>(n % capacity)];
-      for (unsigned seen = answered.load(std::memory_order_acquire); !next.done.load(std::memory_order_acquire);
-           seen = answered.load(std::memory_order_acquire))
-        answered.wait(seen, std::memory_order_acquire);
-      qsizetype k = n;
-      for (; k < end; ++k) {
-        Slot& slot = ring[static_cast<size_t>(k % capacity)];
-        if (!slot.done.load(std::memory_order_acquire)) break;
-        writer.Add(slot.item, result);
-      }
-      if (!failed.load() && (stopAsked() || !writer.Flush())) failed.store(true);
-      n = k;
-      written.store(n, std::memory_order_release);
-      written.notify_all();
+    for (;;) {
+      if (claimOne()) continue;
+      sleeping.fetch_add(1);
+      const unsigned seen = wake.load();
+      const bool none = claimed.load() >= published.load();
+      const bool ended = finished.load();
+      if (none && !ended) wake.wait(seen);
+      sleeping.fetch_sub(1);
+      if (none && ended) return;
     }
   };
 
-  std::vector<std::thread> pool;
-  std::thread writing;
-  try {
-    writing = std::thread(writeAnswers);
-  } catch (const std::system_error&) {
-  }
   // A system short of threads (a process limit, no room for another stack)
-  // runs the batch on those it gave; without a writer, on this one alone.
-  for (int t = 0; t < threads && writing.joinable(); ++t) {
+  // runs the batch on those it gave, this one at least.
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) {
     try {
       pool.emplace_back(work);
     } catch (const std::system_error&) {
       break;
     }
   }
-  const qsizetype running = std::max<qsizetype>(std::ssize(pool), 1);
+  const qsizetype running = std::ssize(pool) + 1;
   if (running < threads)
     result.warning = QStringLiteral("only %1 of %2 threads could be started; the batch ran on %1")
                          .arg(running).arg(threads);
@@ -909,41 +912,34 @@ BatchResult RunBatch(const BatchLines& read, const BatchWrite& write, const Batc
     const auto now = std::chrono::steady_clock::now();
     if (!last && now - lastProgress < std::chrono::milliseconds(200)) return;
     lastProgress = now;
-    options.progress(writing.joinable() ? written.load() : result.requests);
+    options.progress(written.load(std::memory_order_acquire));
   };
 
   qsizetype n = 0;
   for (; have && !stopAsked() && !failed.load(); have = reader.Next(next)) {
-    if (!writing.joinable()) {
-      runItem(next, header, options);
-      writer.Add(next, result);
-      result.mostHeld = 1;
-      if (!writer.Flush()) failed.store(true);
-      reportProgress(false);
-      continue;
-    }
-    // Room in the window. This thread runs requests only when no worker
-    // could be started: with workers it waits, so that --threads N computes
-    // on N threads and no more (a reader that helped made one thread two).
+    // Room in the window: this thread runs requests until there is. Alone,
+    // it runs each request as soon as it is read, so that the answer to a
+    // slow input's line is not held back for the next line.
     for (;;) {
       const qsizetype out = written.load(std::memory_order_acquire);
-      if (n - out < capacity) break;
-      if (!pool.empty() || !claimOne()) written.wait(out, std::memory_order_acquire);
+      if (n - out < (pool.empty() ? 1 : capacity)) break;
+      if (!claimOne()) written.wait(out, std::memory_order_acquire);
     }
     Slot& slot = ring[static_cast<size_t>(n % capacity)];
     slot.item = std::move(next);
     slot.done.store(false, std::memory_order_relaxed);
-    published.store(++n, std::memory_order_release);
-    notify();
+    published.store(++n);
     result.mostHeld = std::max(result.mostHeld, n - written.load(std::memory_order_relaxed));
+    if (pool.empty()) claimOne();
+    else notify();
     reportProgress(false);
   }
-  finished.store(true, std::memory_order_release);
+  finished.store(true);
   notify();
-  while (pool.empty() && claimOne()) {
+  while (claimOne()) {
   }
   for (std::thread& t : pool) t.join();
-  if (writing.joinable()) writing.join();
+  writeReady();
   result.stopped = stopAsked();
   result.writeFailed = failed.load() && !result.stopped;
   if (!failed.load() && !result.stopped && !writer.Finish()) result.writeFailed = true;

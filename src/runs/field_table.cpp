@@ -1,6 +1,8 @@
 #include "runs/field_table.h"
 
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 #include <algorithm>
 
@@ -250,11 +252,24 @@ std::vector<EchoLabelField> BuildEchoLabels() {
   return labels;
 }
 
+std::u16string_view ViewOf(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+// Every request looks its controls up by name: the tables are fixed once
+// built, so each gets an index by name on first use. Qt's own string hash
+// is not used: on processors with wide vector units it leaves their upper
+// halves in use, which slows every floating-point instruction of the run
+// that follows.
 template <typename Field>
 const Field* FindByName(const std::vector<Field>& fields, const QString& name) {
-  auto it = std::find_if(fields.begin(), fields.end(),
-                         [&](const Field& f) { return f.name == name; });
-  return it == fields.end() ? nullptr : &*it;
+  static const std::unordered_map<std::u16string_view, const Field*> index = [&fields] {
+    std::unordered_map<std::u16string_view, const Field*> byName;
+    for (const Field& f : fields) byName.emplace(ViewOf(f.name), &f);
+    return byName;
+  }();
+  const auto it = index.find(ViewOf(name));
+  return it == index.end() ? nullptr : it->second;
 }
 
 bool InModel(FieldPanel controlPanel, FieldPanel wanted) {

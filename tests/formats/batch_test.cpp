@@ -227,21 +227,25 @@ TEST(Batch, LongBatchesKeepOrderWithinTheWindow) {
 
 using Exe = CalcExeRun;
 
-// The first answer reaches standard output while the input is still open.
+// The first answer reaches standard output while the input is still open,
+// whether one thread reads, runs and writes or several share the work.
 TEST(Batch, AnswersLeaveBeforeTheInputEnds) {
-  QProcess p;
-  p.start(QStringLiteral(RILLO3_CALC_EXE), {"--batch", "-", "-", "--threads", "2"});
-  ASSERT_TRUE(p.waitForStarted());
-  p.write(kRequests[0] + "\n");
-  QByteArray out;
-  while (!out.contains('\n') && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
-  EXPECT_EQ(out, SingleAnswer(kRequests[0]) + "\n");
-  p.write(kRequests[1] + "\n");
-  p.closeWriteChannel();
-  ASSERT_TRUE(p.waitForFinished(60000));
-  out += p.readAllStandardOutput();
-  EXPECT_EQ(out, SingleAnswer(kRequests[0]) + "\n" + SingleAnswer(kRequests[1]) + "\n");
-  EXPECT_EQ(p.exitCode(), 0);
+  for (const char* threads : {"1", "2"}) {
+    SCOPED_TRACE(threads);
+    QProcess p;
+    p.start(QStringLiteral(RILLO3_CALC_EXE), {"--batch", "-", "-", "--threads", threads});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(kRequests[0] + "\n");
+    QByteArray out;
+    while (!out.contains('\n') && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
+    EXPECT_EQ(out, SingleAnswer(kRequests[0]) + "\n");
+    p.write(kRequests[1] + "\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    out += p.readAllStandardOutput();
+    EXPECT_EQ(out, SingleAnswer(kRequests[0]) + "\n" + SingleAnswer(kRequests[1]) + "\n");
+    EXPECT_EQ(p.exitCode(), 0);
+  }
 }
 
 // Ctrl+C in the middle of a batch: the program stops, says so, and leaves
@@ -250,22 +254,25 @@ TEST(Batch, InterruptedRunLeavesNoOutputFile) {
 #ifdef Q_OS_WIN
   GTEST_SKIP() << "no signal to send to another process";
 #else
-  QTemporaryDir dir;
-  const QString out = dir.filePath("out.jsonl");
-  QProcess p;
-  p.start(QStringLiteral(RILLO3_CALC_EXE), {"--batch", "-", out, "--threads", "2"});
-  ASSERT_TRUE(p.waitForStarted());
-  // More than a pipe holds: once it is all written, the program is reading.
-  QByteArray input;
-  for (int i = 0; i < 2000; ++i) input += kRequests[i % kRequests.size()] + "\n";
-  p.write(input);
-  while (p.bytesToWrite() > 0) ASSERT_TRUE(p.waitForBytesWritten(30000));
-  ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-  ASSERT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), 130);
-  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("interrupted")) ;
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  for (const char* threads : {"1", "2"}) {
+    SCOPED_TRACE(threads);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.jsonl");
+    QProcess p;
+    p.start(QStringLiteral(RILLO3_CALC_EXE), {"--batch", "-", out, "--threads", threads});
+    ASSERT_TRUE(p.waitForStarted());
+    // More than a pipe holds: once it is all written, the program is reading.
+    QByteArray input;
+    for (int i = 0; i < 2000; ++i) input += kRequests[i % kRequests.size()] + "\n";
+    p.write(input);
+    while (p.bytesToWrite() > 0) ASSERT_TRUE(p.waitForBytesWritten(30000));
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 130);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("interrupted"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
 #endif
 }
 
