@@ -455,7 +455,9 @@ void frmMain::RunCalc(bool explicitRun) {
     QCoreApplication::processEvents();
   }
   const RunCalcResult run = session_->Run(explicitRun, CurrentSection(), BuildPanelModel());
-  if (!run.outcome.alerts.errorBoxes.isEmpty() || (!run.resultsShown && !run.messageBoxError.isEmpty())) ClearMessages();
+  const bool messageBox =
+      !run.outcome.alerts.errorBoxes.isEmpty() || (!run.resultsShown && !run.messageBoxError.isEmpty());
+  if (messageBox) ClearMessages();
   GiveRunAlerts(run.outcome.alerts, Prompts());
   ApplyWrites(run.outcome);
 
