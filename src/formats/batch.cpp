@@ -218,8 +218,9 @@ void appendJsonStrings(QByteArray& out, const QStringList& texts) {
   out += ']';
 }
 
-QByteArray answerJson(const RunOutcome& outcome) {
-  QByteArray out;
+// Written over `out`, whose memory is kept from one answer to the next.
+void answerJson(const RunOutcome& outcome, QByteArray& out) {
+  out.resize(0);
   out.reserve(2048);
   out += "{\"errors\":";
   appendJsonStrings(out, outcome.messages.errors);
@@ -264,7 +265,6 @@ QByteArray answerJson(const RunOutcome& outcome) {
     appendJsonString(out, it.value());
   }
   out += "}}";
-  return out;
 }
 
 void runItem(Item& item, const QStringList& header, const BatchOptions& options) {
@@ -292,7 +292,7 @@ void runItem(Item& item, const QStringList& header, const BatchOptions& options)
   const RunOutcome& outcome = result.outcome;
   item.runErrors = outcome.HasErrors();
   if (options.output == BatchFormat::JsonLines) {
-    item.answerLine = answerJson(outcome);
+    answerJson(outcome, item.answerLine);
     return;
   }
   item.errors = outcome.messages.errors.join(u'\n');
@@ -722,7 +722,7 @@ class AnswerWriter {
   bool Flush() {
     if (pending_.isEmpty()) return true;
     const bool ok = write_(pending_);
-    pending_.clear();
+    pending_.resize(0);  // its memory kept for the next answers
     return ok;
   }
 
@@ -926,7 +926,12 @@ BatchResult RunBatch(const BatchLines& read, const BatchWrite& write, const Batc
       if (!claimOne()) written.wait(out, std::memory_order_acquire);
     }
     Slot& slot = ring[static_cast<size_t>(n % capacity)];
+    // A slot keeps the memory of its answer for the next one: answers are
+    // made on any thread, and freeing them here reached into the heaps of
+    // the others on every request.
+    QByteArray answer = std::move(slot.item.answerLine);
     slot.item = std::move(next);
+    slot.item.answerLine = std::move(answer);
     slot.done.store(false, std::memory_order_relaxed);
     published.store(++n);
     result.mostHeld = std::max(result.mostHeld, n - written.load(std::memory_order_relaxed));

@@ -1,10 +1,11 @@
 #include "runs/field_table.h"
 
+#include <algorithm>
 #include <array>
+#include <deque>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
-
-#include <algorithm>
 
 #include "runs/section_input.h"
 #include "runs/section_keys.h"
@@ -252,8 +253,9 @@ std::vector<EchoLabelField> BuildEchoLabels() {
   return labels;
 }
 
+// Without the copy utf16() makes of a text that does not end in a zero.
 std::u16string_view ViewOf(const QString& text) {
-  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+  return {reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size())};
 }
 
 // Every request looks its controls up by name: the tables are fixed once
@@ -325,30 +327,77 @@ void AddPanel(PanelModel& model, FieldPanel panel, bool criticalFlowChecked) {
   }
 }
 
+// The tables' texts are copied into the panel model of every request, by
+// every thread of a batch. A copy of a QString counts itself in the text's
+// shared header: that count, written by each thread in turn, moved the
+// text's cache line from core to core on every copy, and two threads ran
+// a batch hardly faster than one. The tables keep their texts for the
+// program's life and hand out copies that count nothing.
+QString Lasting(const QString& text) {
+  if (text.isEmpty()) return text;  // null or empty as it was; nothing to count
+  static std::mutex guard;
+  static auto* const kept = new std::deque<QString>;  // never freed: copies outlive every destructor
+  const std::lock_guard lock(guard);
+  kept->push_back(text);
+  return QString::fromRawData(kept->back().constData(), kept->back().size());
+}
+
+void Settle(QString& text) { text = Lasting(text); }
+void Settle(QStringList& texts) {
+  for (QString& text : texts) Settle(text);
+}
+template <typename... Texts>
+void Settle(Texts&... texts) {
+  (Settle(texts), ...);
+}
+
+std::vector<InputBoxField> Settled(std::vector<InputBoxField> fields) {
+  for (InputBoxField& f : fields)
+    Settle(f.name, f.label, f.partLabel, f.note, f.subtextLeft, f.subtextRight, f.buttonToolTip, f.initialText,
+           f.echoLabel, f.captionLabel);
+  return fields;
+}
+std::vector<ListField> Settled(std::vector<ListField> fields) {
+  for (ListField& f : fields) Settle(f.name, f.label, f.items);
+  return fields;
+}
+std::vector<CheckField> Settled(std::vector<CheckField> fields) {
+  for (CheckField& f : fields) Settle(f.name, f.caption, f.note);
+  return fields;
+}
+std::vector<OptionGroupField> Settled(std::vector<OptionGroupField> fields) {
+  for (OptionGroupField& f : fields) Settle(f.name, f.captions, f.targetBoxes, f.optionNames);
+  return fields;
+}
+std::vector<EchoLabelField> Settled(std::vector<EchoLabelField> fields) {
+  for (EchoLabelField& f : fields) Settle(f.name, f.box);
+  return fields;
+}
+
 }  // namespace
 
 const std::vector<InputBoxField>& InputBoxFields() {
-  static const std::vector<InputBoxField> fields = BuildInputBoxes();
+  static const std::vector<InputBoxField> fields = Settled(BuildInputBoxes());
   return fields;
 }
 
 const std::vector<ListField>& ListFields() {
-  static const std::vector<ListField> fields = BuildLists();
+  static const std::vector<ListField> fields = Settled(BuildLists());
   return fields;
 }
 
 const std::vector<CheckField>& CheckFields() {
-  static const std::vector<CheckField> fields = BuildChecks();
+  static const std::vector<CheckField> fields = Settled(BuildChecks());
   return fields;
 }
 
 const std::vector<OptionGroupField>& OptionGroupFields() {
-  static const std::vector<OptionGroupField> fields = BuildOptionGroups();
+  static const std::vector<OptionGroupField> fields = Settled(BuildOptionGroups());
   return fields;
 }
 
 const std::vector<EchoLabelField>& EchoLabelFields() {
-  static const std::vector<EchoLabelField> fields = BuildEchoLabels();
+  static const std::vector<EchoLabelField> fields = Settled(BuildEchoLabels());
   return fields;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/number_text.h"
@@ -186,7 +187,15 @@ const PanelControls& ControlsOf(FieldPanel panel) {
 
 QString TargetGroupOf(SectionType type) { return ControlsOf(PanelOf(type)).targetGroup; }
 
-QString Name(const char* name) { return QLatin1String(name); }
+// A control name written as a literal, made a QString once per thread:
+// made afresh it cost an allocation per look-up, and one text shared by the
+// threads would move from core to core with every copy's count.
+const QString& Name(const char* name) {
+  thread_local std::unordered_map<const char*, QString> made;
+  auto [it, added] = made.try_emplace(name);
+  if (added) it->second = QLatin1String(name);
+  return it->second;
+}
 
 // The target of an option index; an index the group does not have falls
 // back to the first option for the open channel and to the depth for the
