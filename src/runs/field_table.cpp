@@ -448,8 +448,10 @@ const CheckField& FrameCheckField(FieldFrame frame) {
 PanelModel InitialPanelModel(SectionType type, bool criticalFlowChecked) {
   // Built once per panel and critical-flow state; a batch starts every
   // request from one of them, and the maps are shared until a request
-  // changes them.
-  static const auto models = [] {
+  // changes them. Each thread builds its own: a copy counts itself in the
+  // maps it shares, and counts written by every thread moved those maps'
+  // cache lines from core to core on every request.
+  thread_local const auto models = [] {
     std::array<PanelModel, 2 * kSectionKeys.size()> built;
     for (int t = 0; t < static_cast<int>(kSectionKeys.size()); ++t)
       for (int critical = 0; critical < 2; ++critical)

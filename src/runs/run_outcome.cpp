@@ -1,6 +1,5 @@
 #include "runs/run_outcome.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -126,9 +125,11 @@ QString CriticalOmittedLine() {
 }
 
 bool IsCriticalLine(const QString& infoLine) {
-  static const QRegularExpression pattern(QStringLiteral("^限界水深.*です$"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-  return pattern.match(infoLine).hasMatch();
+  // As the pattern ^限界水深.*です$ reads it (its $ also before a final line
+  // feed), without a shared expression that every thread's match counts
+  // itself in.
+  const QStringView line = infoLine.endsWith(u'\n') ? QStringView(infoLine).chopped(1) : QStringView(infoLine);
+  return line.size() >= 6 && line.startsWith(u"限界水深") && line.endsWith(u"です");
 }
 
 QString SlopeText(double I, const CalcSettings& s) {
