@@ -6,6 +6,7 @@
 
 #include "runs/field_table.h"
 #include "runs/run_calc.h"
+#include "runs/run_outcome.h"
 
 namespace {
 
@@ -105,6 +106,28 @@ PanelModel workedPanel() {
   p.texts["utxtO_Ma_1"] = "1";
   p.texts["utxtO_Ba"] = "2";
   return p;
+}
+
+// The line the window gives its critical-flow button: the critical line
+// itself, as built or with a final line feed; not its parts, not other
+// messages.
+TEST(RunCalc, RecognisesTheCriticalLine) {
+  const QString line = CriticalLine(0.5, 1.2, 0.004);
+  struct Row {
+    QString text;
+    bool critical;
+  } rows[] = {
+      {line, true},
+      {line + "\n", true},
+      {line + "\n\n", false},
+      {line + " ", false},
+      {"限界水深です", true},
+      {"限界水深", false},
+      {"です", false},
+      {" " + line, false},
+      {CriticalOmittedLine(), false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsCriticalLine(row.text), row.critical) << row.text.toStdString();
 }
 
 TEST(RunCalc, WhatTheWindowShows) {
