@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "engine/number_text.h"
@@ -47,15 +48,33 @@ void significantDigits(double x, int significant, std::string& mantissa, int& ex
 int ShortDecimals(double x) {
   if (!std::isfinite(x)) return -1;
   if (x == 0) return 0;
-  std::string mantissa;
+  if (std::abs(x) < std::numeric_limits<double>::min()) {
+    // Below the normal range a double holds fewer digits than 15: its
+    // 15-digit text is longer than its shortest and is read back itself.
+    std::string mantissa;
+    int exponent = 0;
+    significantDigits(x, 15, mantissa, exponent);
+    const std::string text = mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    if (back != std::abs(x)) return -1;
+    return std::max(0, static_cast<int>(mantissa.size()) - 1 - exponent);
+  }
+  // The shortest digits that read back as x decide without reading back:
+  // when there are at most 15 of them, x lies within half a unit of its
+  // last binary place of them, far less than half a unit of the 15th
+  // digit, so they are its 15-digit text (less trailing zeros); when x
+  // needs 16 or 17, no text of 15 digits reads back as x.
+  char buf[48];
+  const char* const end = std::to_chars(buf, buf + sizeof buf, std::abs(x), std::chars_format::scientific).ptr;
+  int digits = 0;
+  const char* p = buf;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p != '.') ++digits;
+  if (digits > 15) return -1;
   int exponent = 0;
-  significantDigits(x, 15, mantissa, exponent);
-  // The text the digits stand for, read back.
-  const std::string text = mantissa.substr(0, 1) + "." + mantissa.substr(1) + "e" + std::to_string(exponent);
-  double back = 0;
-  std::from_chars(text.data(), text.data() + text.size(), back);
-  if (back != std::abs(x)) return -1;
-  return std::max(0, static_cast<int>(mantissa.size()) - 1 - exponent);
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  return std::max(0, digits - 1 - exponent);
 }
 
 QString FormatDecimals(double x, int decimals, DecimalRounding rounding, int significantDigits) {

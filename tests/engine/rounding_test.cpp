@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/number_text.h"
 #include "engine/rounding.h"
@@ -145,6 +152,37 @@ TEST(Rounding, ComparisonDiffersOverAnInterval) {
       EXPECT_FALSE(CompValue(x, row.b, row.keta)) << x;
     }
   }
+}
+
+// The decimals of x's 15-significant-digit text when that text reads back
+// as x, by the definition: printed, trailing zeros dropped, read back.
+int DecimalsOfReadBackText(double x) {
+  if (x == 0) return 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.14e", std::abs(x));
+  if (std::strtod(text, nullptr) != std::abs(x)) return -1;
+  std::string mantissa;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') mantissa += *p;
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  return std::max(0, static_cast<int>(mantissa.size()) - 1 - std::atoi(p + 1));
+}
+
+TEST(Rounding, ShortDecimalsAsTheReadBackText) {
+  std::vector<double> values = {0.1 + 0.2, 1.0 / 3, 9.9999999999999999, 9.999999999999999, 99.14 - 99, 1e-300,
+                                4.9e-324, 1.7976931348623157e308, 123456789012345.0, 1234567890123456.0,
+                                0.000123, 2.5, 1e22, 1e23, -0.0625};
+  std::mt19937_64 random(20261213);
+  for (int i = 0; i < 20000; ++i) {
+    // Decimals as typed and stepped, their sums, and arbitrary doubles.
+    const double typed = static_cast<double>(random() % 100000000) / std::pow(10.0, static_cast<int>(random() % 12));
+    values.push_back(typed);
+    values.push_back(typed + 0.001 * static_cast<double>(random() % 1000));
+    values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 120) - 80));
+  }
+  for (const double x : values) ASSERT_EQ(ShortDecimals(x), DecimalsOfReadBackText(x)) << std::hexfloat << x;
+  EXPECT_EQ(ShortDecimals(std::numeric_limits<double>::infinity()), -1);
 }
 
 TEST(NumberText, LongestLeadingNumber) {
