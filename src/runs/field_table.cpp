@@ -19,6 +19,10 @@ const QString kSlopeTip =
 const QString& kDischargeUnit = kBoxUnitDischarge;
 const QString& kMetre = kBoxUnitMetre;
 
+// The labels that go with a box (its group's caption, the slope's echo of
+// the other unit) are named after it: "utxtO_Ba" has "lblO_Ba".
+QString LabelOf(const QString& box) { return QStringLiteral("lbl") + box.mid(4); }
+
 // A value box with the settings every numeric box shares: numeric only, three
 // decimals, no minus sign, centred text, resetting results when edited.
 class Box {
@@ -47,19 +51,19 @@ class Box {
     return *this;
   }
   // Slope boxes start in the "1/" unit with an empty right sub-text.
-  Box& Slope(const char* echo) {
+  Box& Slope() {
     f_.subtextLeft = QStringLiteral("1/");
     f_.subtextRight.clear();
     f_.button = BoxButton::SlopeUnit;
     f_.buttonToolTip = kSlopeTip;
-    f_.echoLabel = QString::fromUtf8(echo);
+    f_.echoLabel = LabelOf(f_.name);
     return *this;
   }
   Box& Minus() { f_.acceptsMinus = true; return *this; }
   Box& Initial(const char* text) { f_.initialText = QString::fromUtf8(text); return *this; }
   Box& Note(const char* text) { f_.note = QString::fromUtf8(text); return *this; }
   // The first box of a group names the group's caption label.
-  Box& Caption(const char* label) { f_.captionLabel = QString::fromUtf8(label); return *this; }
+  Box& Caption() { f_.captionLabel = LabelOf(f_.name); return *this; }
   operator InputBoxField() const { return f_; }
 
  private:
@@ -81,75 +85,75 @@ std::vector<InputBoxField> BuildInputBoxes() {
       // Open channel.
       Box(ControlOf<OpenInput>(&OpenInput::Q), P::Open, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<OpenInput>(&OpenInput::h), P::Open, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtO_I"), P::Open, F::None, "水路勾配 I").Slope("lblO_I"),
-      Box(ControlOf<OpenInput>(&OpenInput::n1), P::Open, F::None, "粗度係数 n", "1 左法面").Roughness().Caption("lblO_Na_1"),
+      Box(QStringLiteral("utxtO_I"), P::Open, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<OpenInput>(&OpenInput::n1), P::Open, F::None, "粗度係数 n", "1 左法面").Roughness().Caption(),
       Box(ControlOf<OpenInput>(&OpenInput::n2), P::Open, F::None, "粗度係数 n", "2 底面").Roughness(),
       Box(ControlOf<OpenInput>(&OpenInput::n3), P::Open, F::None, "粗度係数 n", "3 右法面").Roughness(),
-      Box(ControlOf<OpenInput>(&OpenInput::m1), P::Open, F::None, "水路法面勾配 m", "1 左法面").Left("1：").Initial("0.000").Caption("lblO_Ma_1"),
+      Box(ControlOf<OpenInput>(&OpenInput::m1), P::Open, F::None, "水路法面勾配 m", "1 左法面").Left("1：").Initial("0.000").Caption(),
       Box(ControlOf<OpenInput>(&OpenInput::m2), P::Open, F::None, "水路法面勾配 m", "2 右法面").Left("1：").Initial("0.000"),
-      Box(ControlOf<OpenInput>(&OpenInput::B), P::Open, F::None, "水路敷幅 B").Right(kMetre).Caption("lblO_Ba"),
-      Box(ControlOf<OpenInput>(&OpenInput::Hw), P::Open, F::Haunch, "幅 Hw").Right(kMetre).Caption("lblO_Hw"),
-      Box(ControlOf<OpenInput>(&OpenInput::Hh), P::Open, F::Haunch, "高 Hh").Right(kMetre).Caption("lblO_Hh"),
-      Box(ControlOf<OpenInput>(&OpenInput::Nb1), P::Open, F::Compound, "粗度係数 nb", "1 左法面").Roughness().Caption("lblO_Nb1"),
+      Box(ControlOf<OpenInput>(&OpenInput::B), P::Open, F::None, "水路敷幅 B").Right(kMetre).Caption(),
+      Box(ControlOf<OpenInput>(&OpenInput::Hw), P::Open, F::Haunch, "幅 Hw").Right(kMetre).Caption(),
+      Box(ControlOf<OpenInput>(&OpenInput::Hh), P::Open, F::Haunch, "高 Hh").Right(kMetre).Caption(),
+      Box(ControlOf<OpenInput>(&OpenInput::Nb1), P::Open, F::Compound, "粗度係数 nb", "1 左法面").Roughness().Caption(),
       Box(ControlOf<OpenInput>(&OpenInput::Nb2), P::Open, F::Compound, "粗度係数 nb", "2 左敷面").Roughness(),
       Box(ControlOf<OpenInput>(&OpenInput::Nc2), P::Open, F::Compound, "粗度係数 nb", "3 右敷面").Roughness(),
       Box(ControlOf<OpenInput>(&OpenInput::Nc1), P::Open, F::Compound, "粗度係数 nb", "4 右法面").Roughness(),
-      Box(ControlOf<OpenInput>(&OpenInput::Mb), P::Open, F::Compound, "水路法面勾配 mb", "1 左法面").Left("1：").Caption("lblO_Mb"),
+      Box(ControlOf<OpenInput>(&OpenInput::Mb), P::Open, F::Compound, "水路法面勾配 mb", "1 左法面").Left("1：").Caption(),
       Box(ControlOf<OpenInput>(&OpenInput::Mc), P::Open, F::Compound, "水路法面勾配 mb", "2 右法面").Left("1："),
-      Box(ControlOf<OpenInput>(&OpenInput::Bb), P::Open, F::Compound, "水路敷幅 Bb", "1 左敷面").Right(kMetre).Caption("lblO_Bb"),
+      Box(ControlOf<OpenInput>(&OpenInput::Bb), P::Open, F::Compound, "水路敷幅 Bb", "1 左敷面").Right(kMetre).Caption(),
       Box(ControlOf<OpenInput>(&OpenInput::Bc), P::Open, F::Compound, "水路敷幅 Bb", "2 右敷面").Right(kMetre),
-      Box(ControlOf<OpenInput>(&OpenInput::Sh), P::Open, F::Compound, "低水路高 Sh").Right(kMetre).Caption("lblO_Sh"),
+      Box(ControlOf<OpenInput>(&OpenInput::Sh), P::Open, F::Compound, "低水路高 Sh").Right(kMetre).Caption(),
       // Circular pipe.
       Box(ControlOf<PipeInput>(&PipeInput::D), P::Pipe, F::None, "管　　径 D").Right(kMetre),
       Box(ControlOf<PipeInput>(&PipeInput::Q), P::Pipe, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<PipeInput>(&PipeInput::h), P::Pipe, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtP_I"), P::Pipe, F::None, "水路勾配 I").Slope("lblP_I"),
-      Box(ControlOf<PipeInput>(&PipeInput::n), P::Pipe, F::None, "粗度係数 n").Roughness().Caption("lblP_N"),
+      Box(QStringLiteral("utxtP_I"), P::Pipe, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<PipeInput>(&PipeInput::n), P::Pipe, F::None, "粗度係数 n").Roughness().Caption(),
       // Hood section: its five dimension boxes are the only boxes that take
       // a minus sign.
       Box(ControlOf<HoodInput>(&HoodInput::Q), P::Hood, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<HoodInput>(&HoodInput::h), P::Hood, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtH_I"), P::Hood, F::None, "水路勾配 I").Slope("lblH_I"),
-      Box(ControlOf<HoodInput>(&HoodInput::n1), P::Hood, F::None, "粗度係数 n", "1 底").Roughness().Caption("lblH_N1"),
+      Box(QStringLiteral("utxtH_I"), P::Hood, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<HoodInput>(&HoodInput::n1), P::Hood, F::None, "粗度係数 n", "1 底").Roughness().Caption(),
       Box(ControlOf<HoodInput>(&HoodInput::n2), P::Hood, F::None, "粗度係数 n", "2 側壁").Roughness(),
       Box(ControlOf<HoodInput>(&HoodInput::n3), P::Hood, F::None, "粗度係数 n", "3 ホロ").Roughness(),
-      Box(ControlOf<HoodInput>(&HoodInput::r), P::Hood, F::None, "ホロ半径 r").Right(kMetre).Minus().Caption("lblH_R1"),
-      Box(ControlOf<HoodInput>(&HoodInput::BH), P::Hood, F::None, "ホロ幅 BH").Right(kMetre).Minus().Caption("lblH_BH"),
-      Box(ControlOf<HoodInput>(&HoodInput::H), P::Hood, F::None, "全体高 H").Right(kMetre).Minus().Caption("lblH_Y"),
-      Box(ControlOf<HoodInput>(&HoodInput::B), P::Hood, F::None, "敷幅 B").Right(kMetre).Minus().Caption("lblH_B"),
-      Box(ControlOf<HoodInput>(&HoodInput::K), P::Hood, F::None, "インバート半径倍率 k").Note("(フラットは 0 )").Left("r ×").Minus().Caption("lblH_K"),
+      Box(ControlOf<HoodInput>(&HoodInput::r), P::Hood, F::None, "ホロ半径 r").Right(kMetre).Minus().Caption(),
+      Box(ControlOf<HoodInput>(&HoodInput::BH), P::Hood, F::None, "ホロ幅 BH").Right(kMetre).Minus().Caption(),
+      Box(ControlOf<HoodInput>(&HoodInput::H), P::Hood, F::None, "全体高 H").Right(kMetre).Minus().Caption(),
+      Box(ControlOf<HoodInput>(&HoodInput::B), P::Hood, F::None, "敷幅 B").Right(kMetre).Minus().Caption(),
+      Box(ControlOf<HoodInput>(&HoodInput::K), P::Hood, F::None, "インバート半径倍率 k").Note("(フラットは 0 )").Left("r ×").Minus().Caption(),
       // Horseshoe section.
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::Q), P::Horseshoe, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::h), P::Horseshoe, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtB_I"), P::Horseshoe, F::None, "水路勾配 I").Slope("lblB_I"),
-      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n1), P::Horseshoe, F::None, "粗度係数 n", "1 底").Roughness().Caption("lblB_N1"),
+      Box(QStringLiteral("utxtB_I"), P::Horseshoe, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n1), P::Horseshoe, F::None, "粗度係数 n", "1 底").Roughness().Caption(),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n2), P::Horseshoe, F::None, "粗度係数 n", "2 側壁").Roughness(),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n3), P::Horseshoe, F::None, "粗度係数 n", "3 上部").Roughness(),
-      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::r), P::Horseshoe, F::None, "半径 r").Right(kMetre).Caption("lblB_R1"),
-      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::K), P::Horseshoe, F::None, "インバート半径倍率 k").Left("r ×").Caption("lblB_K"),
+      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::r), P::Horseshoe, F::None, "半径 r").Right(kMetre).Caption(),
+      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::K), P::Horseshoe, F::None, "インバート半径倍率 k").Left("r ×").Caption(),
       // Egg section: one material, its size given by the width B (H = 1.5 B).
       Box(ControlOf<EggInput>(&EggInput::Q), P::Egg, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<EggInput>(&EggInput::h), P::Egg, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtT_I"), P::Egg, F::None, "水路勾配 I").Slope("lblT_I"),
-      Box(ControlOf<EggInput>(&EggInput::n), P::Egg, F::None, "粗度係数 n").Roughness().Caption("lblT_N"),
-      Box(ControlOf<EggInput>(&EggInput::B), P::Egg, F::None, "幅 B").Right(kMetre).Caption("lblT_B"),
+      Box(QStringLiteral("utxtT_I"), P::Egg, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<EggInput>(&EggInput::n), P::Egg, F::None, "粗度係数 n").Roughness().Caption(),
+      Box(ControlOf<EggInput>(&EggInput::B), P::Egg, F::None, "幅 B").Right(kMetre).Caption(),
       // Closed box: the haunch boxes start at 0, a box without haunches.
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::Q), P::ClosedBox, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::h), P::ClosedBox, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtK_I"), P::ClosedBox, F::None, "水路勾配 I").Slope("lblK_I"),
-      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n1), P::ClosedBox, F::None, "粗度係数 n", "1 底").Roughness().Caption("lblK_N1"),
+      Box(QStringLiteral("utxtK_I"), P::ClosedBox, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n1), P::ClosedBox, F::None, "粗度係数 n", "1 底").Roughness().Caption(),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n2), P::ClosedBox, F::None, "粗度係数 n", "2 側壁").Roughness(),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n3), P::ClosedBox, F::None, "粗度係数 n", "3 頂版").Roughness(),
-      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::B), P::ClosedBox, F::None, "内幅 B").Right(kMetre).Caption("lblK_B"),
-      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::H), P::ClosedBox, F::None, "内高 H").Right(kMetre).Caption("lblK_Y"),
-      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::Hw), P::ClosedBox, F::None, "ハンチ幅 Hw").Right(kMetre).Initial("0.000").Caption("lblK_Hw"),
-      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::Hh), P::ClosedBox, F::None, "ハンチ高 Hh").Right(kMetre).Initial("0.000").Caption("lblK_Hh"),
+      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::B), P::ClosedBox, F::None, "内幅 B").Right(kMetre).Caption(),
+      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::H), P::ClosedBox, F::None, "内高 H").Right(kMetre).Caption(),
+      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::Hw), P::ClosedBox, F::None, "ハンチ幅 Hw").Right(kMetre).Initial("0.000").Caption(),
+      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::Hh), P::ClosedBox, F::None, "ハンチ高 Hh").Right(kMetre).Initial("0.000").Caption(),
       // Surveyed section: the level and the bank stations are elevations and
       // stations of the survey, which may be below its zero.
       Box(ControlOf<SurveyedInput>(&SurveyedInput::Q), P::Surveyed, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<SurveyedInput>(&SurveyedInput::h), P::Surveyed, F::None, "水位 WL").Right(kMetre).Minus(),
-      Box(QStringLiteral("utxtS_I"), P::Surveyed, F::None, "水路勾配 I").Slope("lblS_I"),
-      Box(ControlOf<SurveyedInput>(&SurveyedInput::leftBank), P::Surveyed, F::None, "低水路の範囲", "1 左岸").Right(kMetre).Minus().Note("(空欄は最初の点)").Caption("lblS_LBank"),
+      Box(QStringLiteral("utxtS_I"), P::Surveyed, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<SurveyedInput>(&SurveyedInput::leftBank), P::Surveyed, F::None, "低水路の範囲", "1 左岸").Right(kMetre).Minus().Note("(空欄は最初の点)").Caption(),
       Box(ControlOf<SurveyedInput>(&SurveyedInput::rightBank), P::Surveyed, F::None, "低水路の範囲", "2 右岸").Right(kMetre).Minus().Note("(空欄は最後の点)"),
   };
 }
