@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <chrono>
+#include <thread>
 
 #include "formats/batch.h"
 
@@ -138,5 +139,29 @@ void BM_BatchMixedTwoThreadSpeedup(benchmark::State& state) {
   state.counters["speedup"] = one / two;
 }
 BENCHMARK(BM_BatchMixedTwoThreadSpeedup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// What two threads reach when the batch shares nothing between them: each
+// runs half the batch as a batch of its own, while one thread runs the whole
+// in turn. Against BM_BatchMixedTwoThreadSpeedup it tells what the batch's
+// own sharing costs from what the process and the machine do.
+void BM_BatchMixedIndependentHalves(benchmark::State& state) {
+  const QByteArray input = MixedBatch(kMixedRequests);
+  const qsizetype middle = input.indexOf('\n', input.size() / 2) + 1;
+  const QByteArray first = input.left(middle), second = input.mid(middle);
+  double one = 0, two = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(RunOn(input, 1));
+    const auto halfway = std::chrono::steady_clock::now();
+    std::thread other([&] { benchmark::DoNotOptimize(RunOn(second, 1)); });
+    benchmark::DoNotOptimize(RunOn(first, 1));
+    other.join();
+    const auto end = std::chrono::steady_clock::now();
+    one += std::chrono::duration<double>(halfway - start).count();
+    two += std::chrono::duration<double>(end - halfway).count();
+  }
+  state.counters["speedup"] = one / two;
+}
+BENCHMARK(BM_BatchMixedIndependentHalves)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace

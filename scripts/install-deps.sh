@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libgtest-dev libbenchmark-dev
+  libmimalloc-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   libuemf-dev

@@ -13,7 +13,7 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DRILLO3_BUILD_BENCH=OFF -DRILLO3_BUILD_FUZZ=ON >/dev/null
+  -DRILLO3_BUILD_BENCH=OFF -DRILLO3_BUILD_FUZZ=ON -DRILLO3_MIMALLOC=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # Leaks inside the system's font and graphics libraries are not ours.

@@ -763,8 +763,13 @@ class AnswerWriter {
   qsizetype rows_ = 0;
 };
 
-// A request of the window and whether its answer is in.
-struct Slot {
+// What two threads write at once stays on separate cache lines: a line
+// written on one core is taken from the other's cache at every write.
+constexpr size_t kCacheLine = 64;
+
+// A request of the window and whether its answer is in. Neighbouring slots
+// are run on different threads.
+struct alignas(kCacheLine) Slot {
   Item item;
   std::atomic<bool> done{false};
 };
@@ -832,8 +837,11 @@ BatchResult RunBatch(const BatchLines& read, const BatchWrite& write, const Batc
   // after an answer writes every answer then in order. No thread only
   // hands work to others: the switching between threads would cost more
   // than the reading and writing themselves.
-  std::atomic<qsizetype> published{0}, claimed{0}, written{0};
-  std::atomic<bool> finished{false}, failed{false}, writing{false};
+  alignas(kCacheLine) std::atomic<qsizetype> published{0};
+  alignas(kCacheLine) std::atomic<qsizetype> claimed{0};
+  alignas(kCacheLine) std::atomic<qsizetype> written{0};
+  std::atomic<bool> writing{false};
+  alignas(kCacheLine) std::atomic<bool> finished{false}, failed{false};
   // Threads asleep for want of work, and what wakes them. Waking is a
   // system call: it is made only when one sleeps (both counts sequentially
   // consistent, so that a thread about to sleep sees the request published
