@@ -8,6 +8,12 @@
 #include <thread>
 
 #include "formats/batch.h"
+#include "formats/calc_json.h"
+
+#if defined(__unix__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -163,5 +169,55 @@ void BM_BatchMixedIndependentHalves(benchmark::State& state) {
   state.counters["speedup"] = one / two;
 }
 BENCHMARK(BM_BatchMixedIndependentHalves)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Parsing and running only, half the requests each on two threads
+// (state.range(0) 0) or in two processes (1, where fork exists), against all
+// on one thread. Processes share no memory at all: when threads scale no
+// worse, nothing in the process holds them back, and what is left is the
+// machine's (caches, memory, the host's other guests).
+void RunRequests(const QList<QByteArray>& lines, qsizetype from, qsizetype to) {
+  for (qsizetype i = from; i < to; ++i) {
+    CalcRequest request;
+    QString error;
+    if (ParseCalcRequest(lines[i], request, error)) benchmark::DoNotOptimize(RunCalcRequest(request));
+  }
+}
+
+void BM_RunHalvesThreadsOrProcesses(benchmark::State& state) {
+  const QList<QByteArray> lines = MixedBatch(kMixedRequests).split('\n');
+  // Halves of whole turns of the mix, so that each holds every kind alike.
+  const qsizetype n = lines.size(), half = n / 2 / kKinds * kKinds;
+  const bool processes = state.range(0) == 1;
+  double one = 0, two = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    RunRequests(lines, 0, n);
+    const auto halfway = std::chrono::steady_clock::now();
+    if (!processes) {
+      std::thread other([&] { RunRequests(lines, half, n); });
+      RunRequests(lines, 0, half);
+      other.join();
+    } else {
+#if defined(__unix__)
+      const pid_t child = fork();
+      if (child == 0) {
+        RunRequests(lines, half, n);
+        _exit(0);
+      }
+      RunRequests(lines, 0, half);
+      int status = 0;
+      if (child < 0 || waitpid(child, &status, 0) != child) state.SkipWithError("no second process");
+#else
+      state.SkipWithError("no fork on this system");
+#endif
+    }
+    const auto end = std::chrono::steady_clock::now();
+    one += std::chrono::duration<double>(halfway - start).count();
+    two += std::chrono::duration<double>(end - halfway).count();
+  }
+  state.counters["speedup"] = one / two;
+  state.SetLabel(processes ? "processes" : "threads");
+}
+BENCHMARK(BM_RunHalvesThreadsOrProcesses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
