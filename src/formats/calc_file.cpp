@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kTitleBox = QStringLiteral("utxtTitle");
-
 // The box of the selected target shows the answer, not an input.
 bool IsSelectedTarget(const QString& name, const PanelModel& model) {
   for (const OptionGroupField& group : OptionGroupFields())
@@ -31,7 +29,7 @@ QJsonObject PanelControls(SectionType section, const PanelModel& model) {
   for (const OptionGroupField& group : OptionGroupFields())
     if (group.panel == panel) controls[group.name] = model.Option(group.name);
   for (const InputBoxField& box : InputBoxFields()) {
-    if (!Saved(box.panel, panel) || box.name == kTitleBox || IsSelectedTarget(box.name, model)) continue;
+    if (!Saved(box.panel, panel) || box.name == TitleBoxField().name || IsSelectedTarget(box.name, model)) continue;
     controls[box.name] = model.Text(box.name);
     if (box.button == BoxButton::SlopeUnit)
       controls[box.name + QStringLiteral(".Subtext_Right")] = model.RightSubtext(box.name);

@@ -227,7 +227,7 @@ bool ParseCalcRequestObject(const QJsonObject& root, CalcRequest& request, CalcR
     if (!readSettings(root.value("settings").toObject(), request.settings, error)) return false;
   }
   request.panel = InitialPanelModel(request.section);
-  if (root.contains("title")) request.panel.texts[QStringLiteral("utxtTitle")] = request.title;
+  if (root.contains("title")) request.panel.texts[TitleBoxField().name] = request.title;
   if (root.contains("panel")) {
     if (!root.value("panel").isObject())
       return Fail(error, QStringLiteral("\"panel\" must be an object"),

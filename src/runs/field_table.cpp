@@ -20,7 +20,7 @@ const QString& kDischargeUnit = kBoxUnitDischarge;
 const QString& kMetre = kBoxUnitMetre;
 
 // The labels that go with a box (its group's caption, the slope's echo of
-// the other unit) are named after it: "utxtO_Ba" has "lblO_Ba".
+// the other unit) are named after it: "lbl" in place of the box's "utxt".
 QString LabelOf(const QString& box) { return QStringLiteral("lbl") + box.mid(4); }
 
 // A value box with the settings every numeric box shares: numeric only, three
@@ -73,6 +73,8 @@ class Box {
 std::vector<InputBoxField> BuildInputBoxes() {
   using P = FieldPanel;
   using F = FieldFrame;
+  // The one control name spelt here: the title box holds no field of a
+  // section's input, and the request and the file reach it through this table.
   InputBoxField title = Box(QStringLiteral("utxtTitle"), P::Window, F::None, "");
   title.numericOnly = false;
   title.leftAligned = true;
@@ -85,7 +87,7 @@ std::vector<InputBoxField> BuildInputBoxes() {
       // Open channel.
       Box(ControlOf<OpenInput>(&OpenInput::Q), P::Open, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<OpenInput>(&OpenInput::h), P::Open, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtO_I"), P::Open, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<OpenInput>(&OpenInput::I), P::Open, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<OpenInput>(&OpenInput::n1), P::Open, F::None, "粗度係数 n", "1 左法面").Roughness().Caption(),
       Box(ControlOf<OpenInput>(&OpenInput::n2), P::Open, F::None, "粗度係数 n", "2 底面").Roughness(),
       Box(ControlOf<OpenInput>(&OpenInput::n3), P::Open, F::None, "粗度係数 n", "3 右法面").Roughness(),
@@ -107,13 +109,13 @@ std::vector<InputBoxField> BuildInputBoxes() {
       Box(ControlOf<PipeInput>(&PipeInput::D), P::Pipe, F::None, "管　　径 D").Right(kMetre),
       Box(ControlOf<PipeInput>(&PipeInput::Q), P::Pipe, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<PipeInput>(&PipeInput::h), P::Pipe, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtP_I"), P::Pipe, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<PipeInput>(&PipeInput::I), P::Pipe, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<PipeInput>(&PipeInput::n), P::Pipe, F::None, "粗度係数 n").Roughness().Caption(),
       // Hood section: its five dimension boxes are the only boxes that take
       // a minus sign.
       Box(ControlOf<HoodInput>(&HoodInput::Q), P::Hood, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<HoodInput>(&HoodInput::h), P::Hood, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtH_I"), P::Hood, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<HoodInput>(&HoodInput::I), P::Hood, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<HoodInput>(&HoodInput::n1), P::Hood, F::None, "粗度係数 n", "1 底").Roughness().Caption(),
       Box(ControlOf<HoodInput>(&HoodInput::n2), P::Hood, F::None, "粗度係数 n", "2 側壁").Roughness(),
       Box(ControlOf<HoodInput>(&HoodInput::n3), P::Hood, F::None, "粗度係数 n", "3 ホロ").Roughness(),
@@ -125,7 +127,7 @@ std::vector<InputBoxField> BuildInputBoxes() {
       // Horseshoe section.
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::Q), P::Horseshoe, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::h), P::Horseshoe, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtB_I"), P::Horseshoe, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<HorseshoeInput>(&HorseshoeInput::I), P::Horseshoe, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n1), P::Horseshoe, F::None, "粗度係数 n", "1 底").Roughness().Caption(),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n2), P::Horseshoe, F::None, "粗度係数 n", "2 側壁").Roughness(),
       Box(ControlOf<HorseshoeInput>(&HorseshoeInput::n3), P::Horseshoe, F::None, "粗度係数 n", "3 上部").Roughness(),
@@ -134,13 +136,13 @@ std::vector<InputBoxField> BuildInputBoxes() {
       // Egg section: one material, its size given by the width B (H = 1.5 B).
       Box(ControlOf<EggInput>(&EggInput::Q), P::Egg, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<EggInput>(&EggInput::h), P::Egg, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtT_I"), P::Egg, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<EggInput>(&EggInput::I), P::Egg, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<EggInput>(&EggInput::n), P::Egg, F::None, "粗度係数 n").Roughness().Caption(),
       Box(ControlOf<EggInput>(&EggInput::B), P::Egg, F::None, "幅 B").Right(kMetre).Caption(),
       // Closed box: the haunch boxes start at 0, a box without haunches.
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::Q), P::ClosedBox, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::h), P::ClosedBox, F::None, "設計水深 h").Right(kMetre),
-      Box(QStringLiteral("utxtK_I"), P::ClosedBox, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::I), P::ClosedBox, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n1), P::ClosedBox, F::None, "粗度係数 n", "1 底").Roughness().Caption(),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n2), P::ClosedBox, F::None, "粗度係数 n", "2 側壁").Roughness(),
       Box(ControlOf<ClosedBoxInput>(&ClosedBoxInput::n3), P::ClosedBox, F::None, "粗度係数 n", "3 頂版").Roughness(),
@@ -152,7 +154,7 @@ std::vector<InputBoxField> BuildInputBoxes() {
       // stations of the survey, which may be below its zero.
       Box(ControlOf<SurveyedInput>(&SurveyedInput::Q), P::Surveyed, F::None, "設計流量 Q").Right(kDischargeUnit),
       Box(ControlOf<SurveyedInput>(&SurveyedInput::h), P::Surveyed, F::None, "水位 WL").Right(kMetre).Minus(),
-      Box(QStringLiteral("utxtS_I"), P::Surveyed, F::None, "水路勾配 I").Slope(),
+      Box(ControlOf<SurveyedInput>(&SurveyedInput::I), P::Surveyed, F::None, "水路勾配 I").Slope(),
       Box(ControlOf<SurveyedInput>(&SurveyedInput::leftBank), P::Surveyed, F::None, "低水路の範囲", "1 左岸").Right(kMetre).Minus().Note("(空欄は最初の点)").Caption(),
       Box(ControlOf<SurveyedInput>(&SurveyedInput::rightBank), P::Surveyed, F::None, "低水路の範囲", "2 右岸").Right(kMetre).Minus().Note("(空欄は最後の点)"),
   };
@@ -213,38 +215,48 @@ std::vector<CheckField> BuildChecks() {
   };
 }
 
+// The boxes of a group's targets, in its options' order: the quantities
+// given, then the slope, which is every group's last target.
+template <typename In>
+QStringList TargetBoxes(std::initializer_list<NumberInput In::*> quantities) {
+  QStringList boxes;
+  for (NumberInput In::*quantity : quantities) boxes << ControlOf<In>(quantity);
+  boxes << ControlOf<In>(&In::I);
+  return boxes;
+}
+
 std::vector<OptionGroupField> BuildOptionGroups() {
   using T = CalcTarget;
   const QStringList qhi = Items({"設計流量 Q", "設計水深 h", "水路勾配 I"});
   const std::vector<T> qhiTargets = {T::Discharge, T::Depth, T::Slope};
   return {
       {QStringLiteral("optO_CalcType"), FieldPanel::Open, qhi,
-       Items({"utxtO_Q", "utxtO_H", "utxtO_I"}), qhiTargets,
+       TargetBoxes<OpenInput>({&OpenInput::Q, &OpenInput::h}), qhiTargets,
        Items({"optO_CalcType_0", "optO_CalcType_1", "optO_CalcType_2"}), 1},
       {QStringLiteral("optP_CalcType"), FieldPanel::Pipe,
        Items({"管　　径 D", "設計流量 Q", "設計水深 h", "水路勾配 I"}),
-       Items({"utxtP_D", "utxtP_Q", "utxtP_H", "utxtP_I"}),
+       TargetBoxes<PipeInput>({&PipeInput::D, &PipeInput::Q, &PipeInput::h}),
        {T::Diameter, T::Discharge, T::Depth, T::Slope},
        Items({"optP_CalcType_0", "optP_CalcType_1", "optP_CalcType_2", "optP_CalcType_3"}), 2},
       {QStringLiteral("optH_CalcType"), FieldPanel::Hood, qhi,
-       Items({"utxtH_Q", "utxtH_H", "utxtH_I"}), qhiTargets,
+       TargetBoxes<HoodInput>({&HoodInput::Q, &HoodInput::h}), qhiTargets,
        Items({"optH_CalcType_0", "optH_CalcType_1", "optH_CalcType_2"}), 1},
       {QStringLiteral("optB_CalcType"), FieldPanel::Horseshoe, qhi,
-       Items({"utxtB_Q", "utxtB_H", "utxtB_I"}), qhiTargets,
+       TargetBoxes<HorseshoeInput>({&HorseshoeInput::Q, &HorseshoeInput::h}), qhiTargets,
        Items({"optB_CalcType_0", "optB_CalcType_1", "optB_CalcType_2"}), 1},
       // The egg's size is a target as the pipe's diameter is.
       {QStringLiteral("optT_CalcType"), FieldPanel::Egg,
        Items({"幅 B", "設計流量 Q", "設計水深 h", "水路勾配 I"}),
-       Items({"utxtT_B", "utxtT_Q", "utxtT_H", "utxtT_I"}),
+       TargetBoxes<EggInput>({&EggInput::B, &EggInput::Q, &EggInput::h}),
        {T::Diameter, T::Discharge, T::Depth, T::Slope},
        Items({"optT_CalcType_0", "optT_CalcType_1", "optT_CalcType_2", "optT_CalcType_3"}), 2},
       {QStringLiteral("optK_CalcType"), FieldPanel::ClosedBox, qhi,
-       Items({"utxtK_Q", "utxtK_H", "utxtK_I"}), qhiTargets,
+       TargetBoxes<ClosedBoxInput>({&ClosedBoxInput::Q, &ClosedBoxInput::h}), qhiTargets,
        Items({"optK_CalcType_0", "optK_CalcType_1", "optK_CalcType_2"}), 1},
       // The surveyed section solves its water level where the others solve
       // their depth.
       {QStringLiteral("optS_CalcType"), FieldPanel::Surveyed, Items({"設計流量 Q", "水位 WL", "水路勾配 I"}),
-       Items({"utxtS_Q", "utxtS_WL", "utxtS_I"}), qhiTargets,
+       TargetBoxes<SurveyedInput>({&SurveyedInput::Q, &SurveyedInput::h}), qhiTargets,
        Items({"optS_CalcType_0", "optS_CalcType_1", "optS_CalcType_2"}), 1},
   };
 }

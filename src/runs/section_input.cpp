@@ -31,7 +31,8 @@ namespace {
 // nowhere else.
 template <typename Input>
 struct Bindings {
-  FieldPanel panel;  // the target group, critical-flow check and slope box come from the field table
+  FieldPanel panel;  // the target group and critical-flow check come from the field table
+  const char* slope;  // the slope box, with its unit toggle
   std::vector<std::pair<const char*, NumberInput Input::*>> numbers;
   std::vector<std::pair<const char*, bool Input::*>> checks;
 };
@@ -45,7 +46,7 @@ const char* const kFreeboardLists[] = {"cboO_Fb", "cboO_Fb_a", "cboO_Fb_b", "cbo
 
 const Bindings<OpenInput>& OpenBindings() {
   using In = OpenInput;
-  static const Bindings<In> b{FieldPanel::Open,
+  static const Bindings<In> b{FieldPanel::Open, "utxtO_I",
                               {{"utxtO_Q", &In::Q},     {"utxtO_H", &In::h},     {"utxtO_Na_1", &In::n1},
                                {"utxtO_Na_2", &In::n2}, {"utxtO_Na_3", &In::n3}, {"utxtO_Ma_1", &In::m1},
                                {"utxtO_Ma_2", &In::m2}, {"utxtO_Ba", &In::B},    {"utxtO_Hw", &In::Hw},
@@ -61,7 +62,7 @@ const Bindings<OpenInput>& OpenBindings() {
 
 const Bindings<PipeInput>& PipeBindings() {
   using In = PipeInput;
-  static const Bindings<In> b{FieldPanel::Pipe,
+  static const Bindings<In> b{FieldPanel::Pipe, "utxtP_I",
                               {{"utxtP_D", &In::D}, {"utxtP_Q", &In::Q}, {"utxtP_H", &In::h}, {"utxtP_N", &In::n}},
                               {}};
   return b;
@@ -69,7 +70,7 @@ const Bindings<PipeInput>& PipeBindings() {
 
 const Bindings<HoodInput>& HoodBindings() {
   using In = HoodInput;
-  static const Bindings<In> b{FieldPanel::Hood,
+  static const Bindings<In> b{FieldPanel::Hood, "utxtH_I",
                               {{"utxtH_Q", &In::Q},
                                {"utxtH_H", &In::h},
                                {"utxtH_N1", &In::n1},
@@ -86,7 +87,7 @@ const Bindings<HoodInput>& HoodBindings() {
 
 const Bindings<HorseshoeInput>& HorseshoeBindings() {
   using In = HorseshoeInput;
-  static const Bindings<In> b{FieldPanel::Horseshoe,
+  static const Bindings<In> b{FieldPanel::Horseshoe, "utxtB_I",
                               {{"utxtB_Q", &In::Q},
                                {"utxtB_H", &In::h},
                                {"utxtB_N1", &In::n1},
@@ -100,7 +101,7 @@ const Bindings<HorseshoeInput>& HorseshoeBindings() {
 
 const Bindings<EggInput>& EggBindings() {
   using In = EggInput;
-  static const Bindings<In> b{FieldPanel::Egg,
+  static const Bindings<In> b{FieldPanel::Egg, "utxtT_I",
                               {{"utxtT_Q", &In::Q}, {"utxtT_H", &In::h}, {"utxtT_N", &In::n}, {"utxtT_B", &In::B}},
                               {}};
   return b;
@@ -108,7 +109,7 @@ const Bindings<EggInput>& EggBindings() {
 
 const Bindings<ClosedBoxInput>& ClosedBoxBindings() {
   using In = ClosedBoxInput;
-  static const Bindings<In> b{FieldPanel::ClosedBox,
+  static const Bindings<In> b{FieldPanel::ClosedBox, "utxtK_I",
                               {{"utxtK_Q", &In::Q},
                                {"utxtK_H", &In::h},
                                {"utxtK_N1", &In::n1},
@@ -124,7 +125,7 @@ const Bindings<ClosedBoxInput>& ClosedBoxBindings() {
 
 const Bindings<SurveyedInput>& SurveyedBindings() {
   using In = SurveyedInput;
-  static const Bindings<In> b{FieldPanel::Surveyed,
+  static const Bindings<In> b{FieldPanel::Surveyed, "utxtS_I",
                               {{"utxtS_Q", &In::Q},
                                {"utxtS_WL", &In::h},
                                {"utxtS_LBank", &In::leftBank},
@@ -162,13 +163,11 @@ constexpr SectionType SectionTypeOf() {
 }
 
 // The controls every section panel has once, found in the field table by
-// what they are: the target option group, the critical-flow check box (the
-// one that follows the program-wide setting) and the slope box (the one with
-// the unit toggle).
+// what they are: the target option group and the critical-flow check box
+// (the one that follows the program-wide setting).
 struct PanelControls {
   QString targetGroup;
   QString criticalCheck;
-  QString slopeBox;
 };
 
 const PanelControls& ControlsOf(FieldPanel panel) {
@@ -178,8 +177,6 @@ const PanelControls& ControlsOf(FieldPanel panel) {
     for (const OptionGroupField& f : OptionGroupFields()) all[static_cast<size_t>(f.panel)].targetGroup = f.name;
     for (const CheckField& f : CheckFields())
       if (f.followsCriticalFlowSetting) all[static_cast<size_t>(f.panel)].criticalCheck = f.name;
-    for (const InputBoxField& f : InputBoxFields())
-      if (f.button == BoxButton::SlopeUnit) all[static_cast<size_t>(f.panel)].slopeBox = f.name;
     return all;
   }();
   return controls[static_cast<size_t>(panel)];
@@ -229,7 +226,7 @@ Input ReadCommon(const PanelModel& panel, CalcTarget fallbackTarget) {
   in.formula = FormulaFromListIndex(std::max(panel.ListIndex(Name(kFormulaList)), 0));
   in.critical = panel.Checked(controls.criticalCheck);
   for (const auto& [name, member] : b.numbers) in.*member = NumberInput::FromText(panel.Text(Name(name)));
-  const QString slope = controls.slopeBox;
+  const QString& slope = Name(b.slope);
   in.I.number = NumberInput::FromText(panel.Text(slope));
   in.I.unit = panel.RightSubtext(slope) == u"%" ? SlopeUnit::Percent : SlopeUnit::Fraction;
   in.I.echo = panel.Text(SlopeEchoLabel(SectionTypeOf<Input>()));
@@ -247,7 +244,7 @@ void WriteCommon(const Input& in, PanelModel& panel) {
     panel.listTexts[Name(kFormulaList)] = formulas->items.value(static_cast<int>(in.formula));
   panel.checks[controls.criticalCheck] = in.critical;
   for (const auto& [name, member] : b.numbers) panel.texts[Name(name)] = (in.*member).text;
-  const QString slope = controls.slopeBox;
+  const QString& slope = Name(b.slope);
   panel.texts[slope] = in.I.number.text;
   panel.rightSubtexts[slope] = in.I.InPercent() ? QStringLiteral("%") : QString();
   panel.texts[SlopeEchoLabel(SectionTypeOf<Input>())] = in.I.echo;
@@ -407,6 +404,11 @@ QString ControlOf(bool Input::*member) {
   return {};
 }
 
+template <typename Input>
+QString ControlOf(SlopeInput Input::*member) {
+  return member == &Input::I ? Name(BindingsOf<Input>().slope) : QString();
+}
+
 template QString ControlOf(NumberInput OpenInput::*);
 template QString ControlOf(NumberInput PipeInput::*);
 template QString ControlOf(NumberInput HoodInput::*);
@@ -415,3 +417,10 @@ template QString ControlOf(NumberInput EggInput::*);
 template QString ControlOf(NumberInput ClosedBoxInput::*);
 template QString ControlOf(NumberInput SurveyedInput::*);
 template QString ControlOf(bool OpenInput::*);
+template QString ControlOf(SlopeInput OpenInput::*);
+template QString ControlOf(SlopeInput PipeInput::*);
+template QString ControlOf(SlopeInput HoodInput::*);
+template QString ControlOf(SlopeInput HorseshoeInput::*);
+template QString ControlOf(SlopeInput EggInput::*);
+template QString ControlOf(SlopeInput ClosedBoxInput::*);
+template QString ControlOf(SlopeInput SurveyedInput::*);

@@ -176,3 +176,5 @@ template <typename Input>
 QString ControlOf(NumberInput Input::*member);
 template <typename Input>
 QString ControlOf(bool Input::*member);
+template <typename Input>
+QString ControlOf(SlopeInput Input::*member);
