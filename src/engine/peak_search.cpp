@@ -47,9 +47,13 @@ bool refinePeakRatio(double start, const RatioDischarge& discharge, double& best
 // The largest discharge over the whole range above the bed ratio: a scan in
 // steps of 0.01 that goes on past every fall (a rough crown makes the
 // discharge peak near the springing and may let it rise again higher up),
-// then the refining passes around its best ratio.
+// then the refining passes around its best ratio. A hood far taller than
+// its radius has a range of many units (its bed ratio is 1 - H/2r); past a
+// hundred units the scan takes ten thousand steps over it instead, which
+// the refining passes then narrow, so that it ends at all.
 bool wholeRangePeakRatio(double bed, const RatioDischarge& discharge, double& best) {
-  constexpr double step = 0.01;
+  constexpr double kMostSteps = 10000;
+  const double step = std::max(0.01, (1.0 - bed) / kMostSteps);
   double bestQ = 0;
   best = bed;
   for (double x = bed + step; x <= 1.0; x += step) {

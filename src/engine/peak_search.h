@@ -51,6 +51,7 @@ struct PeakSearchRules {
 // below the best ratio with a step ten times smaller; then the discharges
 // 1 mm below and above, compared at compKeta decimals, must not be larger.
 // When the lower one is, the peak lies below the start (a rough crown), and
-// the whole range from the bed is scanned in steps of 1e-2 before refining
-// and checking again.
+// the whole range from the bed is scanned in steps of 1e-2 (in ten thousand
+// steps when it spans more than a hundred units) before refining and
+// checking again.
 PeakDepth SearchPeakDepth(const PeakSearchRules& rules, double I, FlowFormula formula, int16_t compKeta);

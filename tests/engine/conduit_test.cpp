@@ -545,6 +545,31 @@ TEST(ConduitMaxFlowDepth, RoughRoofPeaksBelowTheSearchStart) {
   }
 }
 
+// A hood far taller than its radius puts its bed ratio (1 - H/2r) thousands
+// of units below the crown; with a rough roof the whole range is searched.
+// The search must end, and find the peak of a fine scan over the top, where
+// it lies (below the springing the walls only add discharge).
+TEST(ConduitMaxFlowDepth, HoodFarTallerThanItsRadius) {
+  for (const double H : {1000.0, 1e9}) {
+    SCOPED_TRACE(H);
+    const Hood hood{H, 0.8, 0, 1.2, 1.6, 0.013, 0.013, 0.5};
+    const double I = 1.0 / 500;
+    const auto discharge = [&](double h) {
+      HoodSection v;
+      EXPECT_TRUE((v = SectionAt(hood, h)).Valid());
+      return v.A * GetV(v.A / v.P, I, v.n, FlowFormula::Manning);
+    };
+    const PeakDepth found = MaxDischargeDepth(hood, I, FlowFormula::Manning, 6);
+    ASSERT_TRUE(found.Valid());
+    EXPECT_GT(found.h, H - 4 * hood.r);
+    EXPECT_LE(found.h, H);
+    double scanQ = 0;
+    const int steps = 20000;
+    for (int k = 0; k <= steps; ++k) scanQ = std::max(scanQ, discharge(H - 4 * hood.r * (1 - double(k) / steps)));
+    EXPECT_GE(discharge(found.h), scanQ * (1 - 1e-12));
+  }
+}
+
 // In a horseshoe 1 cm high the check 1 mm above the optimum lies above the
 // crown: that section fails, is counted (the run shows the error box "Err"
 // for it) and carries nothing, so the optimum stands. In a horseshoe 1 mm
